@@ -17,6 +17,30 @@ PseudoTerminal::~PseudoTerminal()
         ::close(m_master);
 }
 
+int PseudoTerminal::BaudRate() const
+{
+    // Both ends share one set of line settings, so either descriptor shows the program's.
+    termios t{};
+    const int fd = m_keepOpen >= 0 ? m_keepOpen : m_master;
+    if (fd < 0 || ::tcgetattr(fd, &t) != 0)
+        return 0;
+    static constexpr struct {
+        speed_t code;
+        int rate;
+    } kRates[] = {
+        {B50, 50},       {B75, 75},       {B110, 110},       {B134, 134},       {B150, 150},
+        {B200, 200},     {B300, 300},     {B600, 600},       {B1200, 1200},     {B1800, 1800},
+        {B2400, 2400},   {B4800, 4800},   {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
+        {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
+    };
+    const speed_t speed = ::cfgetospeed(&t);
+    for (const auto& r : kRates) {
+        if (r.code == speed)
+            return r.rate;
+    }
+    return 0;
+}
+
 bool PseudoTerminal::Open(std::string& error)
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY);

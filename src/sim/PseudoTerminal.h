@@ -17,6 +17,8 @@ public:
     bool Open(std::string& error);
     int fd() const { return m_master; }
     const std::string& path() const { return m_path; }
+    // The baud rate the program has set on its end of the line, in bit/s; 0 when unknown.
+    int BaudRate() const;
 
 private:
     int m_master = -1;

@@ -1,63 +1,60 @@
+#include "FrameLog.h"
+#include "Line.h"
+#include "LineRunner.h"
 #include "PseudoTerminal.h"
-
-#include <CLI/CLI.hpp>
+#include "SimOptions.h"
+#include "SymbolicLink.h"
 
 #include <atomic>
 #include <csignal>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <poll.h>
-#include <unistd.h>
+#include <random>
 
 namespace {
 
 std::atomic<bool> g_stop{false};
 
-void onSignal(int) { g_stop = true; }
+void OnSignal(int) { g_stop = true; }
+
+int Fail(const std::string& error)
+{
+    std::cerr << "velquist-sim: " << error << "\n";
+    return 1;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"velquist-sim: a simulated Tarnvale III controller on a pseudo-terminal"};
-    app.set_version_flag("--version", "velquist-sim 10.26");
-    std::string link;
-    app.add_option("--link", link, "keep a symbolic link at this path to the pseudo-terminal");
-    CLI11_PARSE(app, argc, argv);
+    using namespace velquist::sim;
+    SimOptions options;
+    if (auto code = options.Parse(argc, argv, std::cout, std::cerr))
+        return *code;
 
-    velquist::sim::PseudoTerminal pty;
     std::string error;
-    if (!pty.Open(error)) {
-        std::cerr << "velquist-sim: " << error << "\n";
-        return 1;
+    Line line;
+    for (const auto& settings : options.controllers()) {
+        if (!line.AddController(settings, error))
+            return Fail(error);
     }
-    if (!link.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(link, ec);
-        std::filesystem::create_symlink(pty.path(), link, ec);
-        if (ec) {
-            std::cerr << "velquist-sim: cannot create the link " << link << ": " << ec.message() << "\n";
-            return 1;
-        }
-    }
-    std::cout << pty.path() << std::endl;
+    PseudoTerminal pty;
+    if (!pty.Open(error))
+        return Fail(error);
+    SymbolicLink link;
+    if (!options.link().empty() && !link.Create(options.link(), pty.path(), error))
+        return Fail(error);
 
     struct sigaction sa{};
-    sa.sa_handler = onSignal;
+    sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
-    while (!g_stop) {
-        pollfd p{pty.fd(), POLLIN, 0};
-        if (::poll(&p, 1, 200) > 0 && (p.revents & POLLIN)) {
-            unsigned char buf[256];
-            (void)::read(pty.fd(), buf, sizeof buf);
-        }
-    }
-    if (!link.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(link, ec);
-    }
+    std::cout << pty.path() << std::endl;
+
+    FrameLog log(options.verbose() ? &std::cerr : nullptr);
+    const std::uint32_t seed = options.faults().seed.value_or(std::random_device{}());
+    log.Note("fault seed " + std::to_string(seed));
+    LineRunner runner(pty, line, options.faults(), seed, log);
+    runner.Run(g_stop);
     return 0;
 }

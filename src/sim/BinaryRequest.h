@@ -1,0 +1,41 @@
+#pragma once
+
+#include "BinaryReply.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace velquist::sim {
+
+// A binary request ("SV ", the function byte, one more byte, then data) and the layout of
+// its reply.
+class BinaryRequest {
+public:
+    static constexpr std::size_t kHeadSize = 5;
+
+    // Reads an unescaped payload. A payload shorter than the head is kept, padded with
+    // zeros, and marked incomplete.
+    static BinaryRequest FromPayload(std::span<const std::uint8_t> payload, int arm, int address);
+
+    std::uint8_t function() const { return m_head[3]; }
+    const std::array<std::uint8_t, kHeadSize>& head() const { return m_head; }
+    const std::vector<std::uint8_t>& data() const { return m_data; }
+    bool complete() const { return m_complete; }
+    int arm() const { return m_arm; }
+    int address() const { return m_address; }
+
+    // Reply payload: bytes 0-4 repeat the head, 5-6 the status word (most significant byte
+    // first), 7 on the data.
+    std::vector<std::uint8_t> ReplyPayload(const BinaryReply& reply) const;
+
+private:
+    std::array<std::uint8_t, kHeadSize> m_head{};
+    std::vector<std::uint8_t> m_data;
+    bool m_complete = false;
+    int m_arm = 0;
+    int m_address = 0;
+};
+
+} // namespace velquist::sim

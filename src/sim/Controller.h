@@ -1,0 +1,66 @@
+#pragma once
+
+#include "BinaryRequest.h"
+#include "ControllerSettings.h"
+#include "TextCommand.h"
+#include "ValueStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace velquist::sim {
+
+// One simulated controller: its addresses (one per arm), its values and the handlers of the
+// commands it understands. Text commands are dispatched on their first two letters, binary
+// requests on the function byte after "SV ".
+class Controller {
+public:
+    using TextHandler = std::function<std::string(const TextCommand&)>;
+    using BinaryHandler = std::function<BinaryReply(const BinaryRequest&)>;
+
+    explicit Controller(ControllerSettings settings);
+    // Handlers hold `this`: a controller stays where it was built.
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    const ControllerSettings& settings() const { return m_settings; }
+    // The 0-based arm that answers at `address`, or -1 when this controller does not.
+    int ArmOf(int address) const;
+
+    // The reply text; an unknown command gets "NO00".
+    std::string Handle(const TextCommand& command);
+    // The reply; an unknown function gets "Bad Message Format" and no data.
+    BinaryReply Handle(const BinaryRequest& request);
+
+    void AddText(const std::string& key, TextHandler handler) { m_text[key] = std::move(handler); }
+    void AddBinary(std::uint8_t function, BinaryHandler handler) { m_binary[function] = std::move(handler); }
+
+    ValueStore& values() { return m_values; }
+
+private:
+    template <class Fn> void AddText(const std::string& key, Fn member)
+    {
+        AddText(key, TextHandler([this, member](const TextCommand& c) { return (this->*member)(c); }));
+    }
+    template <class Fn> void AddBinary(std::uint8_t function, Fn member)
+    {
+        AddBinary(function, BinaryHandler([this, member](const BinaryRequest& r) { return (this->*member)(r); }));
+    }
+
+    std::string AnswerSignature(const TextCommand& c);
+    std::string ReadValue(const TextCommand& c);
+    std::string WriteValue(const TextCommand& c);
+    std::string LeaveProgramMode(const TextCommand& c);
+    std::string RequireMinicomputer(const TextCommand& c);
+    BinaryReply EchoData(const BinaryRequest& r);
+    BinaryReply AnswerRequestedStatus(const BinaryRequest& r);
+
+    ControllerSettings m_settings;
+    ValueStore m_values;
+    std::map<std::string, TextHandler> m_text;
+    std::map<std::uint8_t, BinaryHandler> m_binary;
+};
+
+} // namespace velquist::sim

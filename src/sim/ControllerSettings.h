@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velquist::sim {
+
+// How one simulated controller presents itself.
+struct ControllerSettings {
+    std::vector<int> addresses{1, 2, 3, 4, 5, 6}; // one per arm, arm 1 first
+    std::uint32_t signature = 0x34B21A75;         // the "GP" answer (revision 10.26)
+    bool displayTerminal = false;                 // a display terminal: no program codes
+    bool locked = false;                          // programming lock: "PC" is refused
+};
+
+} // namespace velquist::sim
