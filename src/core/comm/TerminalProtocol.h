@@ -1,0 +1,63 @@
+#pragma once
+
+#include "comm/TV3Protocol.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velquist {
+
+// The Terminal line protocol: "*", two address digits, the command text and CR LF out; the
+// reply comes back in the same form. The buffers belong to the port; exchanges run one at a
+// time, so each port has at most one command in flight.
+class TerminalProtocol : public TV3Protocol {
+public:
+    // The longest binary payload a frame can carry: every byte may be escaped into two, and
+    // the frame (start, address, escaped payload, end, check byte, 7F, 00) must fit the
+    // transmit buffer.
+    static constexpr std::size_t kMaxBinaryPayload = 1024;
+    static constexpr std::size_t kTxBufferSize = 1 + 2 + 2 * kMaxBinaryPayload + 1 + 3;
+    static constexpr std::size_t kMaxCommandLength = 2 * kMaxBinaryPayload;
+    // The longest reply: this many bytes after the start byte, up to and with the terminator.
+    static constexpr int kMaxReply = 4096;
+
+    TerminalProtocol(int port, const Dcb& dcb, std::int32_t protocolType, std::unique_ptr<ByteStream> stream, Ui& ui);
+
+    const std::uint8_t* SendCommand(const char* text, unsigned len) override;
+    int ReceiveReply(std::string& out) override;
+
+    // The frame written by the last successful send.
+    std::span<const std::uint8_t> LastFrame() const { return {m_tx.data(), m_frameLength}; }
+
+    std::string m_startString = "*";
+    std::string m_endString = "\r\n";
+    std::uint8_t m_replyTerminator = '\n';
+
+protected:
+    // Clears the receive queue and writes start, address, `payload` and end. Returns the
+    // number of frame bytes, or 0 (m_lastError 2 when it cannot be framed, 6 when the write
+    // failed).
+    std::size_t WriteFrame(std::span<const std::uint8_t> payload);
+    // Writes the check byte, 7F and 00 after the `frameLength` bytes of the frame.
+    bool WriteTrailer(std::size_t frameLength);
+    // Skips bytes up to the start byte, then reads up to the terminator (at most `max` bytes)
+    // into the receive buffer after the start byte; with `trailer` two more bytes follow.
+    // Returns the CommStatus; `count` is the number of bytes after the start byte, the
+    // terminator included, the trailer not.
+    int ReadFrame(int max, bool trailer, int& count);
+    // Classifies a reply text: "NO" and a number is a rejection, anything else the answer.
+    int Classify(std::string_view text, std::string& out);
+    // The reply's bytes after the start byte.
+    const std::uint8_t* Body() const { return m_rx.data() + 1; }
+
+private:
+    std::array<std::uint8_t, kTxBufferSize> m_tx{};
+    std::size_t m_frameLength = 0;
+    std::array<std::uint8_t, 1 + kMaxReply + 2> m_rx{};
+};
+
+} // namespace velquist
