@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Qt takes the person's locale for the C library; program-code values are exchanged with
+    // a decimal point whatever the locale, so numbers are formatted in the "C" locale.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("Velquist");
     QApplication::setApplicationVersion(velquist::kProgramRevisionText);
 

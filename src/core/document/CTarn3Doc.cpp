@@ -1,0 +1,338 @@
+#include "document/CTarn3Doc.h"
+
+#include "Version.h"
+#include "archive/ArchiveError.h"
+#include "archive/ArchiveReader.h"
+#include "archive/ArchiveWriter.h"
+#include "document/CFileHeader.h"
+#include "model/CDirectory.h"
+#include "model/CParam.h"
+#include "model/DefinitionSource.h"
+#include "platform/FileIo.h"
+#include "text/LeadingNumber.h"
+#include "ui/Ui.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace velquist {
+
+namespace {
+
+std::string format(const char* pattern, double a, double b)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+struct ValueRecord {
+    std::int32_t directoryType;
+    std::int32_t index;
+    std::int32_t code;
+    std::string text;
+    std::int16_t level;
+};
+
+} // namespace
+
+CTarn3Doc::CTarn3Doc(const DefinitionSource& definitions, Ui& ui) : m_ui(ui)
+{
+    WaitCursor wait(ui);
+    buildDirectories(definitions);
+}
+
+CTarn3Doc::~CTarn3Doc() = default;
+
+void CTarn3Doc::buildDirectories(const DefinitionSource& definitions)
+{
+    for (int type : CDirectory::ChainOrder()) {
+        auto first = std::make_unique<CDirectory>(CDirectory::ShapeOf(type));
+        if (!definitions.Load(*first)) {
+            if (type == CDirectory::Config)
+                return; // without the configuration directory the document has none at all
+            continue;
+        }
+        // One arm directory per arm, one meter (product) directory per meter (product).
+        const int copies = type == CDirectory::Arm ? arms
+                           : type == CDirectory::Meter ? meters
+                           : type == CDirectory::Product ? products
+                                                         : 1;
+        const int perDirectory = (type == CDirectory::Meter || type == CDirectory::Product) ? arms : 1;
+        CDirectory* last = first.get();
+        m_directories.push_back(std::move(first));
+        parameterCount += last->RecordCount() * perDirectory;
+        for (int i = 1; i < copies; ++i) {
+            auto copy = last->MakeCopy();
+            last = copy.get();
+            m_directories.push_back(std::move(copy));
+            parameterCount += last->RecordCount() * perDirectory;
+        }
+    }
+}
+
+void CTarn3Doc::OnNewDocument()
+{
+    model = 7;
+    baseAddress = 1;
+    armAddresses = {1, 2, 3, 4, 5, 6};
+    codePage = 0;
+    port = 0;
+    // A new document speaks the Minicomputer protocol, as the new-configuration wizard sets.
+    protocol = Minicomputer;
+}
+
+CDirectory* CTarn3Doc::FirstDirectory(int type) const
+{
+    for (const auto& d : m_directories)
+        if (d->Type() == type)
+            return d.get();
+    return nullptr;
+}
+
+CParam* CTarn3Doc::FindParam(int directoryType, int code) const
+{
+    CDirectory* dir = FirstDirectory(directoryType);
+    return dir ? dir->FindParam(code) : nullptr;
+}
+
+void CTarn3Doc::SetParamNumber(int directoryType, int code, int index, int n)
+{
+    CParam* p = FindParam(directoryType, code);
+    if (!p)
+        return;
+    std::string value = std::to_string(n);
+    if (p->HasOptions() && n >= 0 && n < int(p->options.size()) && n <= p->OptionCount() - 1)
+        value += " " + p->options[std::size_t(n)];
+    if (index >= 0)
+        p->SetValue(std::size_t(index), value);
+}
+
+void CTarn3Doc::SetParamText(int directoryType, int code, int index, const std::string& text)
+{
+    CParam* p = FindParam(directoryType, code);
+    if (p && index >= 0)
+        p->SetValue(std::size_t(index), text);
+}
+
+bool CTarn3Doc::ConfigNumber(int code, int& value) const
+{
+    const CParam* p = FindParam(CDirectory::Config, code);
+    if (!p)
+        return false;
+    value = LeadingNumber::ToInt(p->Value(0));
+    return true;
+}
+
+bool CTarn3Doc::UpdateArmLayout()
+{
+    int configured = 0;
+    if (!ConfigNumber(1, configured))
+        return false;
+    if (configured > kArms) {
+        char text[100];
+        std::snprintf(text, sizeof text, "The maximum number of arms supported by this firmware is %d", kArms);
+        m_ui.MessageBox(text);
+        configured = kArms;
+    }
+    configuredArms = std::max(configured, 0);
+    baysInUse = 0;
+    metersPerArm.fill(0);
+    productsPerArm.fill(0);
+
+    const CParam* bays = FindParam(CDirectory::Arm, 109);
+    for (int i = 0; i < configuredArms; ++i) {
+        if (armAddresses[std::size_t(i)] == 0) {
+            char text[300];
+            std::snprintf(text, sizeof text,
+                          "You have configured Arm %d for use, but the arm address is 0. \nSelect 'Options|Options for "
+                          "this Tarnvale III...' and enter a valid address (1-99)",
+                          i + 1);
+            m_ui.MessageBox(text);
+        }
+        int armType = 0;
+        if (ConfigNumber(2 + 2 * i, armType)) {
+            auto& meters = metersPerArm[std::size_t(i)];
+            auto& productsOfArm = productsPerArm[std::size_t(i)];
+            meters = productsOfArm = 1;
+            int count = 0;
+            if (armType != 0 && ConfigNumber(3 + 2 * i, count)) {
+                // The tree shows at most the six meters and products a controller has.
+                productsOfArm = std::clamp(count, 0, kArms);
+                if (armType == 2 || armType == 3)
+                    meters = productsOfArm;
+                int meterCount = 0;
+                if (armType == 5 && ConfigNumber(14 + i, meterCount))
+                    meters = std::clamp(meterCount + 1, 0, kArms);
+            }
+        }
+        if (bays) {
+            const int inUse = LeadingNumber::ToInt(bays->Value(std::size_t(i)));
+            if (inUse > baysInUse)
+                baysInUse = std::min(inUse, 2);
+        }
+    }
+
+    // A digital input with function 45..48 (bay B inputs) means both bays are in use.
+    if (CDirectory* config = FirstDirectory(CDirectory::Config)) {
+        const std::vector<CParam*> records = config->Records();
+        auto it = std::find_if(records.begin(), records.end(), [](const CParam* p) { return p->code == 301; });
+        for (std::size_t i = std::size_t(it - records.begin()), step = 0; i < records.size() && step < 43; i += 2, ++step) {
+            const int function = LeadingNumber::ToInt(records[i]->Value(0));
+            if (function >= 45 && function <= 48)
+                baysInUse = 2;
+        }
+    }
+    return true;
+}
+
+void CTarn3Doc::clearValues()
+{
+    for (const auto& dir : m_directories) {
+        if (dir->IsCopy())
+            continue;
+        for (CParam* p : dir->Records()) {
+            std::fill(p->values.begin(), p->values.end(), std::string());
+            p->securityLevel = -1;
+        }
+    }
+}
+
+std::vector<std::uint8_t> CTarn3Doc::Save() const
+{
+    ArchiveWriter ar;
+    CFileHeader::ForType(kMagic, kFileTypeText).Write(ar);
+    ByteWriter& out = ar.bytes();
+    out.i32le(port);
+    out.i32le(baseAddress);
+    for (int i = 1; i < kArms; ++i)
+        out.i32le(armAddresses[std::size_t(i)]);
+    out.i32le(protocol);
+    out.i32le(codePage);
+    ar.writeTextField(Title());
+    ar.writeTextField(description);
+
+    auto writeRecords = [&out](const CDirectory& dir, int index, const CSubdirectory& section) {
+        for (const CParam* p : section.Records()) {
+            const std::string& value = p->Value(std::size_t(index));
+            if (value.empty())
+                continue;
+            out.i32le(dir.Type());
+            out.i32le(index);
+            out.i32le(p->code);
+            out.text(std::string_view(value).substr(0, kValueTextSize - 1), kValueTextSize);
+            out.i16le(std::int16_t(p->securityLevel));
+        }
+    };
+    for (const auto& dir : m_directories) {
+        const bool perArm = dir->Type() == CDirectory::Meter || dir->Type() == CDirectory::Product;
+        const int armCount = perArm ? kArms : 1;
+        for (int arm = 0; arm < armCount; ++arm) {
+            for (const CSubdirectory* section : dir->Sections()) {
+                const int index = dir->PerInstanceSections() ? section->Index()
+                                                             : dir->InstanceIndex() + arm * dir->InstanceCount();
+                writeRecords(*dir, index, *section);
+            }
+        }
+    }
+    return ar.take();
+}
+
+bool CTarn3Doc::Load(std::span<const std::uint8_t> file, std::string& error)
+{
+    // Read everything first, so that a refused file changes nothing.
+    CFileHeader header;
+    std::int32_t filePort = 0, base = 0, fileProtocol = 0, fileCodePage = 0;
+    std::array<std::int32_t, kArms> addresses{};
+    std::string fileDescription;
+    std::vector<ValueRecord> records;
+    try {
+        ArchiveReader ar(file);
+        header.Read(ar);
+        if (header.magic != kMagic) {
+            error = "Unexpected file format.";
+            return false;
+        }
+        filePort = ar.readI32();
+        base = ar.readI32();
+        addresses[0] = base;
+        for (int i = 1; i < kArms; ++i)
+            addresses[std::size_t(i)] = ar.readI32();
+        fileProtocol = ar.readI32();
+        fileCodePage = ar.readI32();
+        ar.readTextField(); // the title it had when saved
+        fileDescription = ar.readTextField();
+        while (ar.remaining() >= kValueRecordSize) {
+            ValueRecord r;
+            r.directoryType = ar.readI32();
+            r.index = ar.readI32();
+            r.code = ar.readI32();
+            auto text = ar.readBytes(kValueTextSize);
+            r.text.assign(text.begin(), std::find(text.begin(), text.end(), 0));
+            r.level = ar.readI16();
+            records.push_back(std::move(r));
+        }
+    } catch (const ArchiveError& e) {
+        error = std::string("The file is damaged: ") + e.what();
+        return false;
+    }
+
+    if (header.revision < kProgramRevision)
+        m_ui.MessageBox(format("This file was last saved with Velquist Revision %.2f\nProgram codes added after Revision "
+                               "%.2f will not yet have values programmed.",
+                               header.revision, header.revision));
+    else if (header.revision > kProgramRevision)
+        m_ui.MessageBox(format("This file was created with a newer revision Velquist (Rev%.2f). Not all data will be "
+                               "loaded.\nWarning: Saving the file from this Velquist (rev %.2f) may result in data loss.",
+                               header.revision, kProgramRevision));
+
+    port = filePort;
+    baseAddress = base;
+    for (int i = 0; i < kArms; ++i)
+        armAddresses[std::size_t(i)] = addresses[std::size_t(i)];
+    protocol = fileProtocol;
+    codePage = fileCodePage;
+    description = fileDescription.substr(0, 32);
+
+    clearValues();
+    for (const ValueRecord& r : records) {
+        CParam* p = FindParam(r.directoryType, r.code);
+        if (!p)
+            continue; // no definition for it: dropped
+        if (r.index >= 0)
+            p->SetValue(std::size_t(r.index), r.text);
+        // Levels outside 1..5 in a file are taken as "not set".
+        p->securityLevel = (r.level >= 0 && r.level <= 4) ? r.level : -1;
+    }
+    return true;
+}
+
+bool CTarn3Doc::SaveFile(const std::filesystem::path& path, std::string& error)
+{
+    const std::string oldTitle = Title();
+    if (PathName() != path)
+        SetTitle(path.filename().string());
+    if (!FileIo::WriteAtomically(path, Save(), &error)) {
+        SetTitle(oldTitle);
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CTarn3Doc::LoadFile(const std::filesystem::path& path, std::string& error)
+{
+    auto data = FileIo::ReadAll(path);
+    if (!data) {
+        error = "Cannot open " + path.string();
+        return false;
+    }
+    if (!Load(*data, error))
+        return false;
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+} // namespace velquist
