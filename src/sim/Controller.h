@@ -40,11 +40,13 @@ public:
     ValueStore& values() { return m_values; }
 
 private:
-    template <class Fn> void AddText(const std::string& key, Fn member)
+    using TextMember = std::string (Controller::*)(const TextCommand&);
+    using BinaryMember = BinaryReply (Controller::*)(const BinaryRequest&);
+    void AddText(const std::string& key, TextMember member)
     {
         AddText(key, TextHandler([this, member](const TextCommand& c) { return (this->*member)(c); }));
     }
-    template <class Fn> void AddBinary(std::uint8_t function, Fn member)
+    void AddBinary(std::uint8_t function, BinaryMember member)
     {
         AddBinary(function, BinaryHandler([this, member](const BinaryRequest& r) { return (this->*member)(r); }));
     }
