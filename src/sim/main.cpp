@@ -16,11 +16,15 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
-int Fail(const std::string& error)
+int Fail(const std::string& error, int code)
 {
     std::cerr << "velquist-sim: " << error << "\n";
-    return 1;
+    return code;
 }
+
+// Exit codes: 1 the line could not be set up, 2 the command line is unusable.
+constexpr int kLineFailed = 1;
+constexpr int kBadUsage = 2;
 
 } // namespace
 
@@ -35,14 +39,14 @@ int main(int argc, char** argv)
     Line line;
     for (const auto& settings : options.controllers()) {
         if (!line.AddController(settings, error))
-            return Fail(error);
+            return Fail(error, kBadUsage);
     }
     PseudoTerminal pty;
     if (!pty.Open(error))
-        return Fail(error);
+        return Fail(error, kLineFailed);
     SymbolicLink link;
     if (!options.link().empty() && !link.Create(options.link(), pty.path(), error))
-        return Fail(error);
+        return Fail(error, kLineFailed);
 
     struct sigaction sa{};
     sa.sa_handler = OnSignal;
