@@ -17,10 +17,10 @@ namespace velquist {
 class TerminalProtocol : public TV3Protocol {
 public:
     // The longest binary payload a frame can carry: every byte may be escaped into two, and
-    // the frame (start, address, escaped payload, end, check byte, 7F, 00) must fit the
-    // transmit buffer.
+    // the frame (start, address, escaped payload, end of at most two bytes, check byte, 7F,
+    // 00) must fit the transmit buffer.
     static constexpr std::size_t kMaxBinaryPayload = 1024;
-    static constexpr std::size_t kTxBufferSize = 1 + 2 + 2 * kMaxBinaryPayload + 1 + 3;
+    static constexpr std::size_t kTxBufferSize = 1 + 2 + 2 * kMaxBinaryPayload + 2 + 3;
     static constexpr std::size_t kMaxCommandLength = 2 * kMaxBinaryPayload;
     // The longest reply: this many bytes after the start byte, up to and with the terminator.
     static constexpr int kMaxReply = 4096;
