@@ -51,8 +51,8 @@ TEST(CTarn3Doc, BuildsTheDirectoryChainAndCountsValues)
                                                "Meter 1", "Meter 2", "Meter 3", "Meter 4", "Meter 5", "Meter 6",
                                                "Product 1", "Product 2", "Product 3", "Product 4", "Product 5",
                                                "Product 6", "Bay A", "Bay B", "Recipe"}));
-    // Config 12 + System 4 + 6 arms x 2 + 6 meters x 6 arms x 2 + 6 products x 6 arms x 1 + bays 2 + 50 recipes x 3
-    EXPECT_EQ(doc->parameterCount, 12 + 4 + 12 + 72 + 36 + 2 + 150);
+    // Config 12 + System 5 + 6 arms x 2 + 6 meters x 6 arms x 2 + 6 products x 6 arms x 1 + bays 2 + 50 recipes x 3
+    EXPECT_EQ(doc->parameterCount, 12 + 5 + 12 + 72 + 36 + 2 + 150);
 }
 
 TEST(CTarn3Doc, WithoutConfigDefinitionsThereAreNoDirectories)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velquist {
+
+class CParam;
+class CTarn3Doc;
+
+// The download error log: one line for every program code a transfer could not read or
+// program, with the record attached, for one document at a time. The window that shows it
+// listens for changes.
+class DownloadErrorLog {
+public:
+    struct Entry {
+        std::string text;
+        const CParam* param;
+    };
+    // Told after each change (an entry appended, or the log cleared).
+    using Listener = std::function<void()>;
+
+    // Appends a line; an entry for another document than the current one clears the log first.
+    void AddEntry(const CTarn3Doc* doc, std::string text, const CParam* param);
+    void Clear();
+
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    const CTarn3Doc* Document() const { return m_doc; }
+    void SetListener(Listener listener) { m_listener = std::move(listener); }
+
+private:
+    void changed();
+
+    std::vector<Entry> m_entries;
+    const CTarn3Doc* m_doc = nullptr;
+    Listener m_listener;
+};
+
+} // namespace velquist

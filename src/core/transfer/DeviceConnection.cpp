@@ -1,0 +1,241 @@
+#include "transfer/DeviceConnection.h"
+
+#include "Version.h"
+#include "comm/PortRegistry.h"
+#include "document/CTarn3Doc.h"
+#include "text/LeadingNumber.h"
+#include "transfer/FirmwareSignatures.h"
+#include "ui/Ui.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace velquist {
+
+namespace {
+
+constexpr const char* kIdentifyCommand = "PV SY 111";
+// A reply repeats the command and a blank before the value: "PV CF 001 2".
+constexpr std::size_t kValueOffset = 10;
+
+std::string format(const char* pattern, double a, double b = 0)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+// The signature after "GP ": hexadecimal digits from the fourth character.
+std::uint32_t parseSignature(const std::string& reply)
+{
+    std::uint64_t v = 0;
+    std::size_t i = 3;
+    while (i < reply.size() && (reply[i] == ' ' || reply[i] == '\t'))
+        ++i;
+    for (; i < reply.size(); ++i) {
+        const char c = reply[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            break;
+        v = std::min<std::uint64_t>((v << 4) | std::uint64_t(digit), 0xFFFFFFFFull + 1);
+    }
+    return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : std::uint32_t(v);
+}
+
+} // namespace
+
+ComProtocol* DeviceConnection::Port() const { return m_ports.GetPort(m_doc.port); }
+
+bool DeviceConnection::EnsurePort()
+{
+    if (!Port() && !m_ports.OpenPort(m_doc.port, m_doc.protocol == CTarn3Doc::Minicomputer, nullptr))
+        return false;
+    if (!m_doc.portHeld) {
+        m_ports.AddPortRef(m_doc.port);
+        m_doc.portHeld = true;
+    }
+    return true;
+}
+
+void DeviceConnection::ReleasePort()
+{
+    if (m_doc.portHeld) {
+        m_ports.ReleasePort(m_doc.port);
+        m_doc.portHeld = false;
+    }
+}
+
+int DeviceConnection::Identify(bool quick)
+{
+    Ui& ui = m_doc.ui();
+    if (m_doc.port == 0)
+        return m_doc.connectionState = CTarn3Doc::NoPort;
+    if (!EnsurePort())
+        return m_doc.connectionState = CTarn3Doc::NoPort;
+    ComProtocol* port = Port();
+
+    if (port->m_opts.protocolType != m_doc.protocol)
+        ui.MessageBox("Protocol settings for this document do not match port configuration\nChoose \"Options|Options "
+                      "for this Tarnvale III\" and select the desired protocol");
+
+    port->m_opts.address = std::uint8_t(m_doc.baseAddress);
+    if (!port->SendCommand(kIdentifyCommand, 0))
+        return m_doc.connectionState = CTarn3Doc::NoController;
+
+    std::string reply;
+    const int status = port->ReceiveReply(reply);
+    if (status == 0) {
+        if (reply == kIdentifyCommand) {
+            ui.MessageBox("Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)");
+            return m_doc.connectionState = CTarn3Doc::NoController;
+        }
+        if (m_doc.connectionState < CTarn3Doc::Identified) {
+            const float revision = QueryRevision();
+            if (revision < 0)
+                ui.MessageBox("Velquist does not recognize the Tarnvale III revision. \nVerify Velquist is the current "
+                              "version (Check Help|About)");
+            else if (std::fabs(revision - kProgramRevision) > 0.001f)
+                ui.MessageBox(format("The Tarnvale III online is an older revision (Rev %.2f). \nNot all Rev %.2f "
+                                     "program codes may be supported.",
+                                     revision, kProgramRevision));
+        }
+        if (quick) {
+            m_doc.connectionState = std::max(m_doc.connectionState, int(CTarn3Doc::Identified));
+            return CTarn3Doc::Identified;
+        }
+        // Write back the first character of the value just read: a harmless programming test.
+        std::string test = reply;
+        if (test.size() > 1)
+            test[1] = 'C';
+        test = test.substr(0, 11);
+        std::string ignored;
+        if (port->SendCommand(test.c_str(), unsigned(test.size())) && port->ReceiveReply(ignored) == 0)
+            return m_doc.connectionState = CTarn3Doc::Programmable;
+        return m_doc.connectionState = CTarn3Doc::Identified;
+    }
+    if (port->m_lastError == 8) {
+        // Something answers but refuses the controller's own code: a display terminal or an
+        // unknown device.
+        const float revision = QueryRevision();
+        if (revision >= 0)
+            ui.MessageBox(format(revision < 10.02f
+                                     ? "The Velquist recognizes the addressed device as an MMI (Rev %.2f.) \nThis MMI "
+                                       "revision is not supported by Velquist."
+                                     : "The Velquist recognizes the addressed device as an MMI (Rev %.2f.) \nVelquist "
+                                       "programming is limited to transmitting driver database information only.",
+                                 revision));
+        else
+            ui.MessageBox("Velquist does not recognize the device online. \nVerify Velquist is the current version "
+                          "(Check Help|About)");
+        return m_doc.connectionState = CTarn3Doc::Programmable;
+    }
+    return m_doc.connectionState = CTarn3Doc::NoController;
+}
+
+float DeviceConnection::QueryRevision()
+{
+    ComProtocol* port = Port();
+    if (!port)
+        return -1.0f;
+    port->m_opts.address = std::uint8_t(m_doc.baseAddress);
+    std::string reply;
+    if (!port->SendCommand("GP", 0) || port->ReceiveReply(reply) != 0)
+        return -1.0f;
+    const std::uint32_t signature = parseSignature(reply);
+    if (auto revision = FirmwareSignatures::ControllerRevision(signature)) {
+        m_doc.model = 7;
+        m_doc.UpdateAllViews();
+        return *revision;
+    }
+    if (auto revision = FirmwareSignatures::DisplayTerminalRevision(signature)) {
+        m_doc.model = 8;
+        m_doc.configuredArms = 0;
+        m_doc.UpdateAllViews();
+        return *revision;
+    }
+    return -1.0f;
+}
+
+std::optional<std::string> DeviceConnection::SendCommand(const std::string& text)
+{
+    ComProtocol* port = Port();
+    if (!port)
+        return std::nullopt;
+    if (!port->SendCommand(text.c_str(), unsigned(text.size()))) {
+        port->ReportError(nullptr, MsgButtons::OkCancel);
+        return std::nullopt;
+    }
+    std::string reply;
+    const int status = port->ReceiveReply(reply);
+    if (status == 0)
+        return reply;
+    if (port->m_lastError == 8) {
+        char text[32];
+        std::snprintf(text, sizeof text, "         NO%02u", unsigned(port->m_deviceError));
+        return std::string(text);
+    }
+    port->ReportError(nullptr, MsgButtons::OkCancel);
+    return std::nullopt;
+}
+
+bool DeviceConnection::EndProgramming()
+{
+    if (m_doc.port == 0) {
+        m_doc.connectionState = CTarn3Doc::NoController;
+        return true;
+    }
+    if (!EnsurePort()) {
+        m_doc.connectionState = CTarn3Doc::NoController;
+        return true;
+    }
+    ComProtocol* port = Port();
+    port->m_opts.address = std::uint8_t(m_doc.baseAddress);
+    std::string reply;
+    return port->SendCommand("LO", 0) && port->ReceiveReply(reply) == 0;
+}
+
+std::optional<std::string> DeviceConnection::valueOf(const std::string& command)
+{
+    auto reply = SendCommand(command);
+    if (!reply)
+        return std::nullopt;
+    return reply->size() > kValueOffset ? reply->substr(kValueOffset) : std::string();
+}
+
+int DeviceConnection::CountMeters(int arm)
+{
+    if (!Port() && Identify(false) < CTarn3Doc::Identified)
+        return 0;
+    auto configured = valueOf("PV CF 001");
+    if (!configured)
+        return 0;
+    const int n = LeadingNumber::ToInt(*configured);
+    int first = 0, last = 0; // arms first..last-1
+    if (arm < 0) {
+        last = std::max(n, 1);
+    } else if (arm < n) {
+        first = arm;
+        last = arm + 1;
+    }
+    int meters = 0;
+    for (int i = first; i < last; ++i) {
+        char command[32];
+        std::snprintf(command, sizeof command, "PV CF %03d", 2 + 2 * i);
+        auto type = valueOf(command);
+        if (!type)
+            return meters;
+        if (!type->empty() && (*type)[0] == '0') {
+            meters += 1;
+            continue;
+        }
+        std::snprintf(command, sizeof command, "PV CF %03d", 3 + 2 * i);
+        auto count = valueOf(command);
+        if (!count)
+            return meters;
+        if (!count->empty() && (*count)[0] >= '0' && (*count)[0] <= '9')
+            meters += (*count)[0] - '0';
+    }
+    return meters;
+}
+
+} // namespace velquist

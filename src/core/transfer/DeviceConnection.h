@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velquist {
+
+class CTarn3Doc;
+class ComProtocol;
+class PortRegistry;
+
+// Makes sure of a configuration document's controller before an exchange: the port is open,
+// something answers at the base address, the answer is not the line's own echo, which
+// firmware is online and whether it accepts programming. Also the document's single command,
+// the end of programming and the meter count.
+class DeviceConnection {
+public:
+    DeviceConnection(CTarn3Doc& doc, PortRegistry& ports) : m_doc(doc), m_ports(ports) {}
+
+    // The new connection state (0, 1, 2 or 4). `quick` skips the programming test.
+    int Identify(bool quick);
+    // The revision the firmware signature stands for, or -1 when unknown or not answered.
+    float QueryRevision();
+    // Sends one command (the port's address as the caller left it) and returns the reply
+    // text; a rejection gives "         NOxx" so that the value read from the eleventh
+    // character is "Oxx"; nothing on a failure, after the port's error box.
+    std::optional<std::string> SendCommand(const std::string& text);
+    // "LO" to the base address; true when accepted (and when there is no port at all).
+    bool EndProgramming();
+    // Meters of one arm (0-based), or of all configured arms when `arm` is negative.
+    int CountMeters(int arm);
+
+    // The document's open port, or null.
+    ComProtocol* Port() const;
+    // Opens the document's port when needed and holds one reference on it; false when it
+    // cannot be opened.
+    bool EnsurePort();
+    // Lets go of the document's reference on its port.
+    void ReleasePort();
+
+private:
+    std::optional<std::string> valueOf(const std::string& command);
+
+    CTarn3Doc& m_doc;
+    PortRegistry& m_ports;
+};
+
+} // namespace velquist

@@ -1,0 +1,209 @@
+#include "transfer/ParameterTransfer.h"
+
+#include "model/CDirectory.h"
+#include "model/CParam.h"
+#include "transfer/DeviceConnection.h"
+
+#include "TransferFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace velquist;
+
+namespace {
+
+CDirectory* directory(CTarn3Doc& doc, const std::string& displayName)
+{
+    for (const auto& d : doc.Directories())
+        if (d->DisplayName() == displayName)
+            return d.get();
+    return nullptr;
+}
+
+std::vector<std::pair<int, std::string>> commandsStartingWith(const test::FakeController& c, const std::string& prefix)
+{
+    std::vector<std::pair<int, std::string>> out;
+    for (const auto& cmd : c.commands)
+        if (cmd.second.rfind(prefix, 0) == 0)
+            out.push_back(cmd);
+    return out;
+}
+
+} // namespace
+
+TEST(ParameterTransfer, ReadsAMeterSectionOfArm2)
+{
+    test::TransferFixture f;
+    f.doc->armAddresses[1] = 12;
+    f.values["12 M2 201"] = "4321";
+    f.levels["M2 201"] = "2";
+    DeviceConnection(*f.doc, f.ports).Identify(true);
+    f.controller->commands.clear();
+
+    CDirectory* meter2 = directory(*f.doc, "Meter 2");
+    ASSERT_NE(meter2, nullptr);
+    f.doc->currentArm = 1;
+    test::RecordingProgress progress;
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    ASSERT_TRUE(t.ReadSection(*meter2, *meter2->SectionForCode(201), &progress));
+
+    CParam* p = meter2->FindParam(201);
+    EXPECT_EQ(p->Value(1 + 1 * 6), "4321") << "meter 2 of arm 2";
+    EXPECT_EQ(p->Value(1), "") << "arm 1 untouched";
+    EXPECT_EQ(f.controller->commands.front(), (std::pair<int, std::string>{12, "PV M2 201"}));
+    EXPECT_TRUE(commandsStartingWith(*f.controller, "XV").empty()) << "levels are read with the first instance only";
+    EXPECT_EQ(progress.pos, 1);
+    EXPECT_EQ(progress.texts.back(), "Reading Arm 2 Meter 2 200-Flow Control Directory...\n    PV M2 201\n    PV M2 201 4321");
+}
+
+TEST(ParameterTransfer, ReadAllStoresValuesLevelsAndLogsRefusedCodes)
+{
+    test::TransferFixture f;
+    f.values["CF 001"] = "2";
+    f.values["SY 602"] = "5";
+    f.levels["SY 602"] = "2";
+    f.values["01 002"] = "Premium";
+    f.doc->armAddresses[3] = 0;
+    test::RecordingProgress progress;
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    ASSERT_EQ(t.ReadAllCommand(progress), ParameterTransfer::Outcome::Complete);
+
+    EXPECT_EQ(f.doc->FindParam(CDirectory::Config, 1)->Value(0), "2");
+    const CParam* alarm = f.doc->FindParam(CDirectory::System, 602);
+    EXPECT_EQ(alarm->Value(0), "5");
+    EXPECT_EQ(alarm->securityLevel, 1) << "reply 2 is level index 1";
+    EXPECT_EQ(f.doc->FindParam(CDirectory::Recipe, 2)->Value(0), "Premium");
+    EXPECT_EQ(f.doc->FindParam(CDirectory::Config, 2)->Value(0), "") << "refused: left empty";
+
+    ASSERT_FALSE(f.log.Entries().empty());
+    EXPECT_EQ(f.log.Entries()[0].text, "Unable to read Config 002 Code 2  : Program Code Not Used");
+    EXPECT_EQ(f.log.Entries()[0].param, f.doc->FindParam(CDirectory::Config, 2));
+    bool meterLine = false;
+    for (const auto& e : f.log.Entries())
+        meterLine |= e.text == "Unable to read Arm 1 Meter 1 201 Code 201 : Program Code Not Used";
+    EXPECT_TRUE(meterLine);
+
+    for (const auto& [address, text] : f.controller->commands)
+        EXPECT_NE(address, 0) << text << ": arm 4 has no address and is skipped";
+    EXPECT_EQ(progress.pos, f.doc->parameterCount) << "skipped directories still advance the bar";
+    EXPECT_EQ(progress.caption, "Reading Tarnvale III ...");
+    EXPECT_EQ(progress.texts.front(), "Reading data to SITE.T3X");
+    EXPECT_EQ(progress.texts.back(), "Transfer Complete!");
+    EXPECT_EQ(f.ui.beeps, 1);
+    EXPECT_TRUE(f.doc->IsModified());
+    EXPECT_EQ(f.doc->currentArm, 0);
+    // The recipes come last, each recipe by its own code; levels with the first one only.
+    EXPECT_EQ(f.controller->commands.back().second, "PV 50 019");
+    EXPECT_EQ(commandsStartingWith(*f.controller, "XV 01").size(), 3u);
+    EXPECT_EQ(commandsStartingWith(*f.controller, "XV 02").size(), 0u);
+}
+
+TEST(ParameterTransfer, ProgramsValuesAndLevelsButNeverFixedLevels)
+{
+    test::TransferFixture f;
+    f.doc->SetParamText(CDirectory::System, 156, 0, "3");
+    f.doc->FindParam(CDirectory::System, 156)->securityLevel = 3;
+    f.doc->SetParamText(CDirectory::System, 602, 0, "5");
+    f.doc->FindParam(CDirectory::System, 602)->securityLevel = 4;
+    f.doc->SetParamText(CDirectory::Config, 1, 0, "1");
+    test::RecordingProgress progress;
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    ASSERT_EQ(t.DumpAllCommand(progress), ParameterTransfer::Outcome::Complete);
+
+    std::vector<std::string> sent;
+    for (const auto& c : f.controller->commands)
+        if (c.second.rfind("PC", 0) == 0 || c.second.rfind("XC", 0) == 0)
+            sent.push_back(c.second);
+    EXPECT_EQ(sent, (std::vector<std::string>{"PC SY 111 0", "PC CF 001 1", "PC SY 156 003", "PC SY 602 005", "XC SY 602 5"}))
+        << "only values that are set; the level of 156 is the controller's";
+    EXPECT_EQ(f.controller->Texts().back(), "LO");
+    EXPECT_EQ(progress.caption, "Writing data in SITE.T3X to Tarnvale III");
+    EXPECT_FALSE(f.doc->IsModified());
+}
+
+TEST(ParameterTransfer, DumpRefusedWhenTheProgrammingTestFails)
+{
+    test::TransferFixture f;
+    f.locked = true;
+    f.doc->SetParamText(CDirectory::Config, 1, 0, "1");
+    CDirectory* config = f.doc->FirstDirectory(CDirectory::Config);
+    test::RecordingProgress progress;
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    EXPECT_EQ(t.DumpSelection({config, nullptr, -1}, progress), ParameterTransfer::Outcome::Failed);
+    EXPECT_EQ(f.ui.messages, (std::vector<std::string>{"Cannot program Tarnvale III - Must be in Program Mode"}));
+    EXPECT_EQ(commandsStartingWith(*f.controller, "PC CF").size(), 0u) << "nothing sent";
+    EXPECT_EQ(t.DumpAllCommand(progress), ParameterTransfer::Outcome::Failed);
+}
+
+TEST(ParameterTransfer, SelectionRules)
+{
+    test::TransferFixture f;
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    test::RecordingProgress progress;
+    EXPECT_EQ(t.ReadSelection({}, progress), ParameterTransfer::Outcome::Nothing);
+
+    f.doc->armAddresses[2] = 0;
+    CDirectory* arm3 = directory(*f.doc, "Arm 3");
+    EXPECT_EQ(t.ReadSelection({arm3, nullptr, 2}, progress), ParameterTransfer::Outcome::Refused);
+    EXPECT_EQ(f.ui.messages.back(), "Cannot perform requested operation - arm address is 0.\nSet arm 3 address to a "
+                                    "valid entry (1-99) via 'Options|Options for this Tarnvale III'");
+    EXPECT_TRUE(f.controller->commands.empty());
+
+    // An arm goes with its meters and products.
+    CDirectory* arm2 = directory(*f.doc, "Arm 2");
+    ASSERT_EQ(t.ReadSelection({arm2, nullptr, 1}, progress), ParameterTransfer::Outcome::Complete);
+    std::set<std::string> codes;
+    for (const auto& [address, text] : f.controller->commands)
+        if (text.rfind("PV", 0) == 0 && text != "PV SY 111") {
+            EXPECT_EQ(address, 2);
+            codes.insert(text.substr(3, 2));
+        }
+    EXPECT_EQ(codes, (std::set<std::string>{"AR", "M1", "M2", "M3", "M4", "M5", "M6", "P1", "P2", "P3", "P4", "P5", "P6"}));
+
+    f.controller->answer = [](int, const std::string&) { return std::nullopt; };
+    EXPECT_EQ(t.ReadSelection({arm2, nullptr, 1}, progress), ParameterTransfer::Outcome::Failed);
+    EXPECT_EQ(f.ui.messages.back(), "Tarnvale III not responding");
+}
+
+TEST(ParameterTransfer, CommunicationFailuresAskAbortRetryIgnore)
+{
+    test::TransferFixture f;
+    f.values["CF 001"] = "3";
+    DeviceConnection(*f.doc, f.ports).Identify(true);
+    CDirectory* config = f.doc->FirstDirectory(CDirectory::Config);
+    CSubdirectory* section = config->Section(0);
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+
+    // The first answer to PV CF 001 is lost; Retry asks again and gets it.
+    int lost = 1;
+    f.controller->answer = [&](int a, const std::string& text) -> std::optional<std::string> {
+        if (text == "PV CF 001" && lost-- > 0)
+            return std::nullopt;
+        return f.Answer(a, text);
+    };
+    f.ui.answers = {MsgResult::Retry};
+    ASSERT_TRUE(t.ReadSection(*config, *section, nullptr));
+    EXPECT_EQ(config->FindParam(1)->Value(0), "3");
+    EXPECT_EQ(f.ui.messages.front(), "Error on COM1: - Timeout waiting for response");
+
+    // Ignore leaves the value empty and goes on; Abort fails the section.
+    f.controller->answer = [&](int a, const std::string& text) -> std::optional<std::string> {
+        if (text == "PV CF 002")
+            return std::nullopt;
+        return f.Answer(a, text);
+    };
+    f.ui.answers = {MsgResult::Ignore};
+    ASSERT_TRUE(t.ReadSection(*config, *section, nullptr));
+    EXPECT_EQ(config->FindParam(2)->Value(0), "");
+    f.ui.answers = {MsgResult::Abort};
+    EXPECT_FALSE(t.ReadSection(*config, *section, nullptr));
+
+    // Cancel in the progress window stops at the next code.
+    f.controller->answer = [&](int a, const std::string& text) { return f.Answer(a, text); };
+    test::RecordingProgress progress;
+    progress.cancelAfterPumps = 2;
+    EXPECT_FALSE(t.ReadSection(*config, *section, &progress));
+    EXPECT_EQ(progress.pumps, 2);
+}
