@@ -1,5 +1,6 @@
 #include "comm/MiniProtocol.h"
 
+#include "bytes/ByteReader.h"
 #include "comm/BinaryEscape.h"
 #include "comm/CommStatus.h"
 #include "comm/Lrc.h"
@@ -22,14 +23,7 @@ const std::uint8_t* MiniProtocol::SendCommand(const char* text, unsigned len)
         return nullptr;
     if (len == 0)
         len = static_cast<unsigned>(std::strlen(text));
-    if (len > kMaxCommandLength) {
-        m_lastError = CommStatus::TransmitError;
-        return nullptr;
-    }
-    std::size_t frame = WriteFrame({reinterpret_cast<const std::uint8_t*>(text), len});
-    if (frame == 0 || !WriteTrailer(frame))
-        return nullptr;
-    return LastFrame().data();
+    return SendFrame({reinterpret_cast<const std::uint8_t*>(text), len}, true);
 }
 
 const std::uint8_t* MiniProtocol::SendBinary(const std::uint8_t* data, unsigned len)
@@ -42,10 +36,7 @@ const std::uint8_t* MiniProtocol::SendBinary(const std::uint8_t* data, unsigned 
     }
     m_escaped.clear();
     BinaryEscape::Escape({data, len}, m_escaped);
-    std::size_t frame = WriteFrame(m_escaped);
-    if (frame == 0 || !WriteTrailer(frame))
-        return nullptr;
-    return LastFrame().data();
+    return SendFrame(m_escaped, true);
 }
 
 int MiniProtocol::CheckFrame(int count)
@@ -85,11 +76,13 @@ int MiniProtocol::ReceiveBinary(std::vector<std::uint8_t>& out)
     BinaryEscape::Unescape({Body() + 2, static_cast<std::size_t>(count - 3)}, out);
     // Every reply echoes the 5-byte request head and then carries its status word; a reply
     // too short to hold one cannot be judged.
-    if (out.size() < 7) {
+    ByteReader reply(out);
+    std::uint16_t status = 0;
+    if (!reply.skip(5) || !reply.u16be(status)) {
         m_lastError = CommStatus::ProtocolError;
         return -m_lastError;
     }
-    m_deviceError = static_cast<std::uint32_t>(out[5]) * 256 + out[6];
+    m_deviceError = status;
     if (m_deviceError >= 0x8000) {
         m_lastError = CommStatus::Rejected;
         return -m_lastError;

@@ -1,8 +1,10 @@
 #include "comm/TerminalProtocol.h"
 
+#include "bytes/ByteWriter.h"
 #include "comm/CommStatus.h"
 #include "comm/Lrc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -14,41 +16,40 @@ TerminalProtocol::TerminalProtocol(int port, const Dcb& dcb, std::int32_t protoc
 {
 }
 
-std::size_t TerminalProtocol::WriteFrame(std::span<const std::uint8_t> payload)
+const std::uint8_t* TerminalProtocol::SendFrame(std::span<const std::uint8_t> payload, bool trailer)
 {
     m_frameLength = 0;
-    const std::size_t length = m_startString.size() + 2 + payload.size() + m_endString.size();
-    // Two address digits and room for the trailer a Minicomputer frame adds.
-    if (m_opts.address > 99 || length + 3 > m_tx.size()) {
+    if (m_opts.address > 99 || payload.size() > kMaxCommandLength) {
         m_lastError = CommStatus::TransmitError;
-        return 0;
+        return nullptr;
     }
-    PurgeReceive();
-    std::uint8_t* p = m_tx.data();
-    p = std::copy(m_startString.begin(), m_startString.end(), p);
-    *p++ = static_cast<std::uint8_t>('0' + m_opts.address / 10);
-    *p++ = static_cast<std::uint8_t>('0' + m_opts.address % 10);
-    p = std::copy(payload.begin(), payload.end(), p);
-    std::copy(m_endString.begin(), m_endString.end(), p);
-    if (Write(m_tx.data(), static_cast<unsigned>(length)) != length)
-        return 0;
-    m_frameLength = length;
-    return length;
-}
+    ByteWriter frame;
+    frame.chars(m_startString);
+    frame.u8(static_cast<std::uint8_t>('0' + m_opts.address / 10));
+    frame.u8(static_cast<std::uint8_t>('0' + m_opts.address % 10));
+    frame.bytes(payload);
+    frame.chars(m_endString);
+    const std::size_t body = frame.size();
+    if (trailer) {
+        // The check covers everything after the start byte, the end byte included. The zero
+        // that ends the frame goes out on the line too: the controller expects three bytes.
+        frame.u8(ComputeLrc(frame.data().data() + 1, body - 1));
+        frame.u8(0x7F);
+        frame.u8(0x00);
+    }
+    if (frame.size() > m_tx.size()) {
+        m_lastError = CommStatus::TransmitError;
+        return nullptr;
+    }
+    std::copy(frame.data().begin(), frame.data().end(), m_tx.begin());
 
-bool TerminalProtocol::WriteTrailer(std::size_t frameLength)
-{
-    // The check covers everything after the start byte, the end byte included. The zero that
-    // ends the frame goes out on the line too: the controller expects three trailer bytes.
-    m_tx[frameLength] = ComputeLrc(m_tx.data() + 1, frameLength - 1);
-    m_tx[frameLength + 1] = 0x7F;
-    m_tx[frameLength + 2] = 0x00;
-    if (Write(m_tx.data() + frameLength, 3) != 3) {
-        m_frameLength = 0;
-        return false;
-    }
-    m_frameLength = frameLength + 3;
-    return true;
+    PurgeReceive();
+    if (Write(m_tx.data(), static_cast<unsigned>(body)) != body)
+        return nullptr;
+    if (trailer && Write(m_tx.data() + body, 3) != 3)
+        return nullptr;
+    m_frameLength = frame.size();
+    return m_tx.data();
 }
 
 const std::uint8_t* TerminalProtocol::SendCommand(const char* text, unsigned len)
@@ -57,13 +58,7 @@ const std::uint8_t* TerminalProtocol::SendCommand(const char* text, unsigned len
         return nullptr;
     if (len == 0)
         len = static_cast<unsigned>(std::strlen(text));
-    if (len > kMaxCommandLength) {
-        m_lastError = CommStatus::TransmitError;
-        return nullptr;
-    }
-    if (WriteFrame({reinterpret_cast<const std::uint8_t*>(text), len}) == 0)
-        return nullptr;
-    return m_tx.data();
+    return SendFrame({reinterpret_cast<const std::uint8_t*>(text), len}, false);
 }
 
 int TerminalProtocol::ReadFrame(int max, bool trailer, int& count)

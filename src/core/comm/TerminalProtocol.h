@@ -38,12 +38,11 @@ public:
     std::uint8_t m_replyTerminator = '\n';
 
 protected:
-    // Clears the receive queue and writes start, address, `payload` and end. Returns the
-    // number of frame bytes, or 0 (m_lastError 2 when it cannot be framed, 6 when the write
-    // failed).
-    std::size_t WriteFrame(std::span<const std::uint8_t> payload);
-    // Writes the check byte, 7F and 00 after the `frameLength` bytes of the frame.
-    bool WriteTrailer(std::size_t frameLength);
+    // Builds start, address, `payload` and end in the transmit buffer, with `trailer` also
+    // the check byte, 7F and 00; clears the receive queue and writes the frame (the trailer as
+    // a second piece). Returns the frame, or null (m_lastError 2 when it cannot be framed, 6
+    // when a write failed).
+    const std::uint8_t* SendFrame(std::span<const std::uint8_t> payload, bool trailer);
     // Skips bytes up to the start byte, then reads up to the terminator (at most `max` bytes)
     // into the receive buffer after the start byte; with `trailer` two more bytes follow.
     // Returns the CommStatus; `count` is the number of bytes after the start byte, the
