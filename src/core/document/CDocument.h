@@ -15,6 +15,10 @@ public:
 
     virtual ~CDocument() = default;
 
+    // Writes the document's file (without destroying the old one on failure) / reads it.
+    virtual bool SaveFile(const std::filesystem::path& path, std::string& error) = 0;
+    virtual bool LoadFile(const std::filesystem::path& path, std::string& error) = 0;
+
     const std::filesystem::path& PathName() const { return m_path; }
     void SetPathName(std::filesystem::path path);
     const std::string& Title() const { return m_title; }

@@ -48,8 +48,8 @@ public:
     bool Load(std::span<const std::uint8_t> file, std::string& error);
     // Saves atomically (the old file stays intact on failure) and takes the path as the
     // document's. A caller in state 4 ends the controller's programming mode afterwards.
-    bool SaveFile(const std::filesystem::path& path, std::string& error);
-    bool LoadFile(const std::filesystem::path& path, std::string& error);
+    bool SaveFile(const std::filesystem::path& path, std::string& error) override;
+    bool LoadFile(const std::filesystem::path& path, std::string& error) override;
 
     const std::vector<std::unique_ptr<CDirectory>>& Directories() const { return m_directories; }
     // The first directory of a type, or null.
