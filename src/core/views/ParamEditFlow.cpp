@@ -1,0 +1,105 @@
+#include "views/ParamEditFlow.h"
+
+#include "comm/PortRegistry.h"
+#include "document/CTarn3Doc.h"
+#include "model/CDirectory.h"
+#include "model/CParam.h"
+#include "text/Format.h"
+#include "transfer/DeviceConnection.h"
+#include "ui/Ui.h"
+
+namespace velquist {
+
+bool ParamEditFlow::IsClockCode(const Target& t)
+{
+    return t.directory->Type() == CDirectory::System && (t.param->code == 101 || t.param->code == 102);
+}
+
+bool ParamEditFlow::LevelFixed(const Target& t)
+{
+    const CDirectory& dir = *t.directory;
+    if (dir.Type() == CDirectory::System && t.param->code >= 156 && t.param->code <= 158)
+        return true;
+    if (dir.InstanceCount() > 1 && t.instance != 0)
+        return true;
+    return dir.PerArm() && t.arm != 0;
+}
+
+int ParamEditFlow::ValueIndex(const Target& t)
+{
+    const CDirectory& dir = *t.directory;
+    if (dir.PerInstanceSections())
+        return t.instance;
+    if (dir.Type() == CDirectory::Arm)
+        return t.arm;
+    return dir.PerArm() ? t.instance + t.arm * dir.InstanceCount() : t.instance;
+}
+
+bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t, const std::string& newValue,
+                           int newLevel)
+{
+    CParam& p = *t.param;
+    const auto index = std::size_t(ValueIndex(t));
+    if (doc.connectionState < CTarn3Doc::Identified) {
+        const bool numeric = !p.IsText() && !p.HasOptions();
+        p.SetValue(index, numeric ? p.DisplayText(newValue) : newValue);
+        p.securityLevel = newLevel;
+        return true;
+    }
+
+    const std::string oldValue = p.Value(index);
+    p.SetValue(index, newValue);
+    DeviceConnection connection(doc, ports);
+    ComProtocol* port = connection.EnsurePort() ? connection.Port() : nullptr;
+    if (!port) {
+        p.SetValue(index, oldValue);
+        return true;
+    }
+    const CDirectory& dir = *t.directory;
+    const std::string code = dir.DeviceCode(t.instance);
+    const std::string display = p.DisplayValue(index);
+    port->m_opts.address = std::uint8_t(doc.armAddresses[std::size_t(std::clamp(t.arm, 0, CTarn3Doc::kArms - 1))]);
+    const std::string command = Format("PC %s %03d %s", code.c_str(), int(p.code), display.c_str());
+    std::string reply;
+    if (!port->SendCommand(command.c_str(), unsigned(command.size()))) {
+        port->ReportError(nullptr, MsgButtons::Ok);
+        p.SetValue(index, oldValue);
+        return true;
+    }
+    const int status = port->ReceiveReply(reply);
+    if (status != 0) {
+        if (port->m_lastError == 8) {
+            const std::string prefix =
+                dir.PerArm() && dir.Type() != CDirectory::Arm
+                    ? Format("Unable to set Arm %d %s %s to %s \n", t.arm + 1, dir.DisplayName().c_str(), p.name.c_str(),
+                             display.c_str())
+                    : Format("Unable to set %s %s to %s \n", dir.DisplayName().c_str(), p.name.c_str(), display.c_str());
+            port->ReportError(prefix.c_str(), MsgButtons::Ok);
+            if (port->m_deviceError != 3)
+                doc.connectionState = CTarn3Doc::Identified;
+        } else {
+            port->ReportError(nullptr, MsgButtons::Ok);
+        }
+        p.SetValue(index, oldValue);
+        return true;
+    }
+    p.SetValue(index, reply.size() > 10 ? reply.substr(10) : std::string());
+    doc.connectionState = std::max(doc.connectionState, int(CTarn3Doc::Programmable));
+
+    if (newLevel >= 0 && newLevel != p.securityLevel) {
+        const std::string levelCommand = Format("XC %s %03d %d", code.c_str(), int(p.code), newLevel + 1);
+        std::string levelReply;
+        if (port->SendCommand(levelCommand.c_str(), unsigned(levelCommand.size())) &&
+            port->ReceiveReply(levelReply) == 0) {
+            p.securityLevel = newLevel;
+        } else {
+            port->ReportError(Format("Unable to set security level %d for %s %s\n", newLevel + 1,
+                                     dir.DisplayName().c_str(), p.name.c_str())
+                                  .c_str(),
+                              MsgButtons::Ok);
+        }
+    }
+    return true;
+}
+
+} // namespace velquist
