@@ -18,10 +18,24 @@ void DownloadErrorLog::Clear()
     changed();
 }
 
+int DownloadErrorLog::AddObserver(Listener listener)
+{
+    m_observers.emplace_back(m_nextId, std::move(listener));
+    return m_nextId++;
+}
+
+void DownloadErrorLog::RemoveObserver(int id)
+{
+    std::erase_if(m_observers, [id](const auto& o) { return o.first == id; });
+}
+
 void DownloadErrorLog::changed()
 {
     if (m_listener)
         m_listener();
+    auto observers = m_observers; // an observer may remove itself
+    for (auto& [id, observer] : observers)
+        observer();
 }
 
 } // namespace velquist

@@ -28,6 +28,10 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
     const CTarn3Doc* Document() const { return m_doc; }
     void SetListener(Listener listener) { m_listener = std::move(listener); }
+    // Further listeners (the main window opens the log's window on the first entry); returns an
+    // id for RemoveObserver.
+    int AddObserver(Listener listener);
+    void RemoveObserver(int id);
 
 private:
     void changed();
@@ -35,6 +39,8 @@ private:
     std::vector<Entry> m_entries;
     const CTarn3Doc* m_doc = nullptr;
     Listener m_listener;
+    std::vector<std::pair<int, Listener>> m_observers;
+    int m_nextId = 1;
 };
 
 } // namespace velquist
