@@ -1,31 +1,34 @@
 #include "Version.h"
-#include "app/CMainFrame.h"
 #include "app/SignalCloser.h"
+#include "app/VelquistApp.h"
+#include "app/CMainFrame.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace {
 
 const char* kHelp =
-    "Usage: velquist [options] [FILE...]\n"
-    "The Velquist desktop program: configure and maintain Tarnvale III load controllers.\n\n"
+    "Usage: velquist [options] [FILE.T3X...]\n"
+    "The Velquist desktop program: configure and maintain Tarnvale III load controllers.\n"
+    "A second start hands its files to the running program.\n\n"
     "Options:\n"
     "  --help              show this help and exit\n"
     "  --version           show the program revision and exit\n"
+    "  --no-splash         start without the splash window\n"
     "  --quit-after MS     close the main window after MS milliseconds (headless runs)\n"
-    "  -platform NAME      Qt platform plugin, e.g. offscreen\n";
+    "  -platform NAME      Qt platform plugin, e.g. offscreen\n"
+    "\nSettings: VQ3X.INI in $VELQUIST_CONFIG_DIR, else ~/.config/velquist/.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int quitAfter = -1;
+    VelquistApp::Options options;
+    QStringList files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kHelp, stdout);
@@ -35,21 +38,29 @@ int main(int argc, char** argv)
             std::printf("velquist %s\n", velquist::kProgramRevisionText);
             return 0;
         }
-        if (std::strcmp(argv[i], "--quit-after") == 0 && i + 1 < argc)
-            quitAfter = std::atoi(argv[i + 1]);
     }
 
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName("Velquist");
+    QApplication::setApplicationVersion(velquist::kProgramRevisionText);
     // Qt takes the person's locale for the C library; program-code values are exchanged with
     // a decimal point whatever the locale, so numbers are formatted in the "C" locale.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName("Velquist");
-    QApplication::setApplicationVersion(velquist::kProgramRevisionText);
+    Q_INIT_RESOURCE(velquist);
 
-    CMainFrame frame;
-    frame.show();
-    SignalCloser closer(&frame);
-    if (quitAfter >= 0)
-        QTimer::singleShot(quitAfter, &frame, &QWidget::close);
-    return app.exec();
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--no-splash")
+            options.splash = false;
+        else if (args[i] == "--quit-after" && i + 1 < args.size())
+            options.quitAfterMs = args[++i].toInt();
+        else if (!args[i].startsWith('-'))
+            files << args[i];
+    }
+
+    VelquistApp app;
+    if (!app.Start(files, options))
+        return 0; // the running program took the files
+    SignalCloser closer(app.MainFrame());
+    return qapp.exec();
 }

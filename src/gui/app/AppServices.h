@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/DefinitionSource.h"
+
+#include <filesystem>
 #include <functional>
 
 namespace velquist {
@@ -21,4 +24,7 @@ struct AppServices {
     velquist::Ui& ui;
     // Opens the program's help at a context number.
     std::function<void(int context)> showHelp = [](int) {};
+    // Where documents get their definitions, and how a missing file is fetched.
+    std::filesystem::path definitionsFolder = {};
+    velquist::DefinitionSource::Builder buildDefinition = {};
 };

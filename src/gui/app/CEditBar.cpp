@@ -1,0 +1,6 @@
+#include "app/CEditBar.h"
+
+CEditBar::CEditBar(QWidget* parent) : QToolBar("Edit", parent)
+{
+    setObjectName("EditBar");
+}

@@ -1,0 +1,105 @@
+#include "app/VelquistApp.h"
+
+#include "app/CMainFrame.h"
+#include "app/CProgressWnd.h"
+#include "app/CSplashWnd.h"
+#include "app/DisplayFonts.h"
+#include "app/HelpWindow.h"
+#include "app/QtUi.h"
+#include "app/SingleInstance.h"
+#include "comm/PortRegistry.h"
+#include "model/CDirectory.h"
+#include "model/DataItemCatalogue.h"
+#include "model/DefinitionBuilder.h"
+#include "platform/AppPaths.h"
+#include "platform/ProfileFile.h"
+#include "retrieval/DownloadErrorLog.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+VelquistApp* g_app = nullptr;
+}
+
+VelquistApp::VelquistApp()
+{
+    g_app = this;
+    m_settings = std::make_unique<velquist::ProfileFile>(velquist::AppPaths::SettingsFile());
+    // Status texts go to the main window's status bar once it exists.
+    m_ui = std::make_unique<QtUi>(nullptr, [this](const QString& text) {
+        if (m_frame)
+            m_frame->statusBar()->showMessage(text, 5000);
+    });
+    m_ports = std::make_unique<velquist::PortRegistry>(*m_ui, *m_settings);
+    m_catalogue = std::make_unique<velquist::DataItemCatalogue>();
+    m_errorLog = std::make_unique<velquist::DownloadErrorLog>();
+    m_services = std::make_unique<AppServices>(AppServices{*m_settings, *m_ports, *m_catalogue, *m_errorLog, *m_ui});
+    m_services->showHelp = [this](int context) { HelpWindow::ShowContext(m_frame.get(), context); };
+    m_services->definitionsFolder = velquist::AppPaths::DefinitionsDir();
+    m_services->buildDefinition = [this](int type, const std::filesystem::path& file) {
+        return buildDefinition(type, file);
+    };
+}
+
+VelquistApp::~VelquistApp()
+{
+    // Windows first (they release their documents' ports), then the ports themselves.
+    m_frame.reset();
+    m_ports.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+VelquistApp* VelquistApp::Instance() { return g_app; }
+
+bool VelquistApp::Start(const QStringList& files, const Options& options)
+{
+    m_instance = std::make_unique<SingleInstance>();
+    QStringList absolute;
+    for (const QString& f : files)
+        absolute << QFileInfo(f).absoluteFilePath();
+    if (!m_instance->Claim(absolute))
+        return false;
+
+    DisplayFonts::Register(QString::fromStdString(velquist::AppPaths::ProgramDir().string()));
+    m_frame = std::make_unique<CMainFrame>(*m_services);
+    m_frame->RestorePlacement();
+    m_frame->show();
+    if (options.splash)
+        CSplashWnd::ShowOver(m_frame.get());
+
+    connect(m_instance.get(), &SingleInstance::ArgumentsReceived, this, [this](const QStringList& args) {
+        if (m_frame->isMinimized())
+            m_frame->showNormal();
+        m_frame->raise();
+        m_frame->activateWindow();
+        openFiles(args);
+    });
+
+    {
+        velquist::WaitCursor wait(*m_ui);
+        // A missing catalogue is not reported here: references then resolve to nothing.
+        m_catalogue->LoadFromFile(m_services->definitionsFolder / velquist::DataItemCatalogue::kFileName);
+    }
+    openFiles(files);
+    if (options.quitAfterMs >= 0)
+        QTimer::singleShot(options.quitAfterMs, m_frame.get(), &QWidget::close);
+    return true;
+}
+
+void VelquistApp::openFiles(const QStringList& files)
+{
+    for (const QString& f : files)
+        m_frame->OpenFile(f);
+}
+
+bool VelquistApp::buildDefinition(int directoryType, const std::filesystem::path& file)
+{
+    CProgressWnd progress(m_frame.get(), "Reading Definitions...");
+    progress.Show();
+    velquist::DefinitionBuilder builder(*m_ports, *m_ui);
+    return builder.BuildDirectory(directoryType, file, &progress);
+}
