@@ -33,11 +33,18 @@ void CSplashWnd::paintEvent(QPaintEvent*)
     p.fillRect(rect(), g);
     p.setPen(QColor(0xf2, 0xa9, 0x00));
     p.setBrush(QColor(0xf2, 0xa9, 0x00));
-    // A load arm over a loading bay: the program's mark.
-    p.drawRect(28, 150, 60, 8);
-    p.drawRect(52, 60, 8, 90);
-    p.drawRect(52, 60, 70, 8);
-    p.drawRect(114, 60, 8, 40);
+    // A load arm over a tank truck: the program's mark.
+    p.drawRect(18, 52, 7, 108);  // riser
+    p.drawRect(18, 52, 90, 7);   // boom
+    p.drawRect(101, 52, 7, 38);  // drop tube
+    p.setBrush(QColor(0xd8, 0xe2, 0xec));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(72, 96, 64, 34, 12, 12); // tank
+    p.drawRect(38, 104, 30, 26);               // cab
+    p.setBrush(QColor(0x0e, 0x1c, 0x2e));
+    p.setPen(QPen(QColor(0xd8, 0xe2, 0xec), 3));
+    for (int x : {50, 90, 122})
+        p.drawEllipse(QPoint(x, 136), 8, 8);
     p.setPen(Qt::white);
     QFont title = font();
     title.setPointSize(26);
