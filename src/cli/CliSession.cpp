@@ -1,0 +1,200 @@
+#include "CliSession.h"
+
+#include "ExitCode.h"
+#include "console/ConsoleProgress.h"
+#include "document/CTarn3Doc.h"
+#include "document/DocumentOptions.h"
+#include "model/DefinitionBuilder.h"
+#include "model/DefinitionSource.h"
+#include "platform/AppPaths.h"
+#include "platform/ComDevicePaths.h"
+#include "platform/SerialStreamFactory.h"
+#include "transfer/DeviceConnection.h"
+
+namespace velquist::cli {
+
+namespace {
+
+constexpr int kDefinitionsPort = DefinitionBuilder::kPort;
+constexpr int kMaxAddress = 99;
+
+PortRegistry::StreamFactory streams(const ProfileFile& settings, const std::filesystem::path& trace)
+{
+    SerialStreamFactory factory(settings);
+    if (!trace.empty())
+        factory.SetTraceFile(trace);
+    return factory;
+}
+
+// A source that has no definitions at all: identification needs none.
+class NoDefinitions : public DefinitionSource {
+public:
+    NoDefinitions() : DefinitionSource({}) {}
+    bool Load(CDirectory&) const override { return false; }
+};
+
+} // namespace
+
+CliSession::CliSession(const CommonOptions& options)
+    : m_options(options), m_ui(m_line, options.OnError()), m_settings(AppPaths::SettingsFile()),
+      m_ports(m_ui, m_settings, streams(m_settings, options.TraceFile()))
+{
+    // A device path stands for COM1, which is also where definitions are fetched from.
+    if (auto path = m_options.DevicePath())
+        ComDevicePaths::SetOverride(kDefinitionsPort, *path);
+}
+
+CliSession::~CliSession() = default;
+
+int CliSession::Port() const { return m_options.PortNumber().value_or(1); }
+
+bool CliSession::OpenPort(int n, bool minicomputer, int settingsOf)
+{
+    if (ComProtocol* port = m_ports.GetPort(n);
+        port && port->m_opts.protocolType == (minicomputer ? ComProtocol::kMinicomputer : ComProtocol::kTerminal))
+        return true;
+    if (settingsOf == 0)
+        settingsOf = n;
+    const int messages = m_ui.MessageCount();
+    int opened = 0;
+    if (m_options.HasLineSettings() || settingsOf != n) {
+        const Dcb dcb = m_options.ApplyLineSettings(DocumentOptions::LineSettings(m_settings, settingsOf));
+        opened = m_ports.OpenPort(n, minicomputer, &dcb);
+    } else {
+        // The registry reads the stored settings itself, and refuses unusable ones.
+        opened = m_ports.OpenPort(n, minicomputer, nullptr);
+    }
+    if (!opened && m_ui.MessageCount() == messages)
+        Error("the line settings stored for COM" + std::to_string(n) + " in " + m_settings.path().string() +
+              " (section \"Comm\") are not usable");
+    return opened == 1;
+}
+
+bool CliSession::buildDefinitions(int directoryType, const std::filesystem::path& file)
+{
+    // One controller that cannot be reached is enough: the other files would fail the same way.
+    if (m_definitionsFailed)
+        return false;
+    m_line.Print("Definition file " + file.string() + " is missing: fetching it from the controller on COM1");
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    ConsoleProgress progress(m_line);
+    progress.SetCaption("Building " + file.filename().string());
+    const bool ok = OpenPort(kDefinitionsPort, true) &&
+                    DefinitionBuilder(m_ports, m_ui).BuildDirectory(directoryType, file, &progress);
+    m_definitionsFailed = !ok;
+    return ok;
+}
+
+std::unique_ptr<CTarn3Doc> CliSession::NewDocument(bool withDefinitions)
+{
+    std::unique_ptr<CTarn3Doc> doc;
+    if (withDefinitions) {
+        const DefinitionSource source(DefinitionsDir(), [this](int type, const std::filesystem::path& file) {
+            return buildDefinitions(type, file);
+        });
+        doc = std::make_unique<CTarn3Doc>(source, m_ui);
+        if (doc->Directories().empty()) {
+            Error("no program-code definitions in " + DefinitionsDir().string() +
+                  " (Config.SD3 is missing or empty): build them with \"velquist-cli defs build\"");
+            return nullptr;
+        }
+    } else {
+        doc = std::make_unique<CTarn3Doc>(NoDefinitions(), m_ui);
+    }
+    doc->OnNewDocument();
+    doc->port = 1;
+    applyConnection(*doc, true);
+    return doc;
+}
+
+std::unique_ptr<CTarn3Doc> CliSession::LoadDocument(const std::filesystem::path& file)
+{
+    auto doc = NewDocument(true);
+    if (!doc)
+        return nullptr;
+    std::string error;
+    if (!doc->LoadFile(file, error)) {
+        Error("cannot load " + file.string() + ": " + error);
+        return nullptr;
+    }
+    applyConnection(*doc, false);
+    return doc;
+}
+
+void CliSession::applyConnection(CTarn3Doc& doc, bool newDocument) const
+{
+    if (auto n = m_options.PortNumber(); n && !m_options.DevicePath())
+        doc.port = *n;
+    if (auto path = m_options.DevicePath()) {
+        // The document keeps its own port number; in this process that number means the device.
+        if (doc.port == 0)
+            doc.port = kDefinitionsPort;
+        ComDevicePaths::SetOverride(doc.port, *path);
+    }
+    if (auto protocol = m_options.ProtocolType())
+        doc.protocol = *protocol;
+    if (auto address = m_options.Address())
+        doc.baseAddress = doc.armAddresses[0] = *address;
+    if (auto arms = m_options.ArmAddresses()) {
+        for (std::size_t i = 0; i < arms->size(); ++i)
+            doc.armAddresses[i + 1] = (*arms)[i];
+    } else if (newDocument) {
+        // Arms 2..6 follow arm 1; past the last address an arm has none.
+        for (int i = 1; i < CTarn3Doc::kArms; ++i)
+            doc.armAddresses[std::size_t(i)] = doc.baseAddress + i <= kMaxAddress ? doc.baseAddress + i : 0;
+    }
+}
+
+bool CliSession::OpenDocumentPort(CTarn3Doc& doc)
+{
+    if (doc.port == 0) {
+        Error("the document names no port: give --port");
+        return false;
+    }
+    return OpenPort(doc.port, doc.protocol == CTarn3Doc::Minicomputer);
+}
+
+bool CliSession::SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file)
+{
+    std::string error;
+    if (!doc.SaveFile(file, error)) {
+        Error("cannot save " + file.string() + ": " + error);
+        return false;
+    }
+    if (doc.connectionState == CTarn3Doc::Programmable)
+        DeviceConnection(doc, m_ports).EndProgramming();
+    return true;
+}
+
+void CliSession::PrintErrorLog()
+{
+    const auto& entries = m_errorLog.Entries();
+    if (entries.empty())
+        return;
+    std::string text = "Download error log:";
+    for (const auto& e : entries)
+        text += "\n  " + e.text;
+    m_line.Print(text);
+}
+
+int CliSession::TransferExit(ParameterTransfer::Outcome outcome, const CTarn3Doc& doc, const ConsoleProgress& progress,
+                             bool programming)
+{
+    if (progress.Cancelled()) {
+        Error("cancelled");
+        return ExitCode::Cancelled;
+    }
+    switch (outcome) {
+    case ParameterTransfer::Outcome::Nothing:
+    case ParameterTransfer::Outcome::Complete: return ExitCode::Ok;
+    case ParameterTransfer::Outcome::Refused: return ExitCode::Rejected;
+    case ParameterTransfer::Outcome::Failed: break;
+    }
+    // Identified but not programmable: the controller refused the programming test.
+    if (programming && doc.connectionState == CTarn3Doc::Identified)
+        return ExitCode::Rejected;
+    return ExitCode::Failed;
+}
+
+} // namespace velquist::cli

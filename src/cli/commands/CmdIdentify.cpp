@@ -1,0 +1,73 @@
+#include "commands/CmdIdentify.h"
+
+#include "CliSession.h"
+#include "ExitCode.h"
+#include "document/CTarn3Doc.h"
+#include "document/DocumentOptions.h"
+#include "text/Format.h"
+#include "transfer/DeviceConnection.h"
+
+#include <array>
+#include <iostream>
+
+namespace velquist::cli {
+
+namespace {
+
+constexpr std::array<const char*, 5> kStateTexts = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ",
+                                                    " *ONLINE* "};
+constexpr int kDisplayTerminalModel = 8;
+
+} // namespace
+
+std::string CmdIdentify::StateText(int state)
+{
+    if (state < 0 || state >= int(kStateTexts.size()))
+        return "?";
+    std::string text = kStateTexts[std::size_t(state)];
+    const auto first = text.find_first_not_of(' ');
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+CLI::App* CmdIdentify::Register(CLI::App& parent)
+{
+    auto* sub = parent.add_subcommand("identify", "Identify the controller: connection state, model and revision");
+    sub->add_flag("--quick", m_quick, "skip the programming test (a read-only check, as before a read)");
+    return sub;
+}
+
+int CmdIdentify::Run(CliSession& session)
+{
+    auto doc = session.NewDocument(false);
+    if (!session.OpenDocumentPort(*doc))
+        return ExitCode::Failed;
+    DeviceConnection connection(*doc, session.Ports());
+    const int state = connection.Identify(m_quick);
+
+    std::cout << "State: " << StateText(state) << "\n";
+    if (ComProtocol* port = connection.Port())
+        std::cout << "Line: " << port->GetStatusText() << "\n";
+    std::cout << "Address: " << doc->baseAddress << "\n";
+    if (state < CTarn3Doc::Identified) {
+        std::cout.flush();
+        return ExitCode::Failed;
+    }
+    const float revision = connection.QueryRevision();
+    const auto& models = DocumentOptions::ModelNames();
+    if (revision < 0)
+        std::cout << "Model: unknown\n";
+    else if (doc->model == kDisplayTerminalModel)
+        std::cout << "Model: display terminal (MMI)\n";
+    else if (doc->model >= 0 && doc->model < int(models.size()))
+        std::cout << "Model: " << models[std::size_t(doc->model)] << "\n";
+    std::cout << "Revision: " << (revision < 0 ? std::string("unknown") : Format("%.2f", double(revision))) << "\n";
+    std::cout.flush();
+
+    // The programming test leaves a controller in programming mode; a script that only asked
+    // who is there must not leave it so.
+    if (state == CTarn3Doc::Programmable && doc->model != kDisplayTerminalModel && revision >= 0)
+        connection.EndProgramming();
+    return ExitCode::Ok;
+}
+
+} // namespace velquist::cli

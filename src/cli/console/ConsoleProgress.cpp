@@ -1,0 +1,118 @@
+#include "console/ConsoleProgress.h"
+
+#include "console/ConsoleLine.h"
+#include "console/InterruptFlag.h"
+
+#include <algorithm>
+
+namespace velquist::cli {
+
+namespace {
+
+constexpr std::string_view kComplete = "Transfer Complete!";
+
+} // namespace
+
+ConsoleProgress::ConsoleProgress(ConsoleLine& line) : m_line(line) {}
+
+ConsoleProgress::~ConsoleProgress() { m_line.ClearStatus(); }
+
+void ConsoleProgress::SetCaption(std::string_view caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    m_lastTenth = -1;
+    if (!m_line.IsTerminal() && !m_hidden)
+        m_line.Print(m_caption);
+    update(true);
+}
+
+void ConsoleProgress::SetText(std::string_view text)
+{
+    m_text = text.substr(0, text.find('\n'));
+    if (text == kComplete) {
+        m_line.Print(kComplete);
+        return;
+    }
+    update(false);
+}
+
+void ConsoleProgress::SetRange(int lower, int upper, int step)
+{
+    m_lower = lower;
+    m_upper = upper;
+    m_step = step;
+    m_lastTenth = -1;
+    update(false);
+}
+
+int ConsoleProgress::SetPos(int pos)
+{
+    const int old = m_pos;
+    m_pos = pos;
+    m_line.MarkProgress();
+    update(false);
+    return old;
+}
+
+int ConsoleProgress::SetStep(int step)
+{
+    const int old = m_step;
+    m_step = step;
+    return old;
+}
+
+void ConsoleProgress::Clear()
+{
+    m_pos = m_lower;
+    update(false);
+}
+
+void ConsoleProgress::Hide()
+{
+    m_hidden = true;
+    m_line.ClearStatus();
+}
+
+void ConsoleProgress::Show()
+{
+    m_hidden = false;
+    update(true);
+}
+
+void ConsoleProgress::PeekAndPump(bool, bool) { update(false); }
+
+bool ConsoleProgress::Cancelled() const { return InterruptFlag::Raised(); }
+
+int ConsoleProgress::Percent() const
+{
+    if (m_upper <= m_lower)
+        return 0;
+    const long long done = std::clamp<long long>(m_pos - m_lower, 0, m_upper - m_lower);
+    return int(done * 100 / (m_upper - m_lower));
+}
+
+void ConsoleProgress::update(bool force)
+{
+    if (m_hidden)
+        return;
+    const std::string line = m_caption + (m_caption.empty() ? "" : " ") + std::to_string(Percent()) + "%" +
+                             (m_text.empty() ? "" : "  " + m_text);
+    if (m_line.IsTerminal()) {
+        const auto now = Clock::now();
+        if (!force && now - m_lastDraw < kRedrawInterval)
+            return;
+        m_lastDraw = now;
+        m_line.ShowStatus(line);
+        return;
+    }
+    // A log gets a line at each tenth of the way, not one per step.
+    const int tenth = Percent() / 10;
+    if (tenth > m_lastTenth && m_pos > m_lower) {
+        m_lastTenth = tenth;
+        m_line.Print(line);
+    }
+}
+
+} // namespace velquist::cli
