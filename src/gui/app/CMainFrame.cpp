@@ -1,6 +1,11 @@
 #include "app/CMainFrame.h"
 
 #include "app/CAboutDlg.h"
+#include "app/CAppOptionsDlg.h"
+#include "app/CStringArrayDialog.h"
+#include "app/CTarn3Options.h"
+#include "app/CToolDlg.h"
+#include "views/CErrorLogView.h"
 #include "app/CEditBar.h"
 #include "app/HelpWindow.h"
 #include "app/ToolbarIcons.h"
@@ -717,10 +722,59 @@ velquist::CTarn3Doc* CMainFrame::ChooseConfiguration()
     const auto docs = ConfigurationDocuments();
     if (docs.empty())
         return nullptr;
-    return docs.size() == 1 ? docs.front() : nullptr;
+    if (docs.size() == 1)
+        return docs.front();
+    QStringList lines;
+    for (const velquist::CTarn3Doc* doc : docs)
+        lines << ChooserLine(*doc);
+    const int chosen = CStringArrayDialog::Choose(this, lines);
+    return chosen >= 0 ? docs[std::size_t(chosen)] : nullptr;
 }
 
-void CMainFrame::OnOptionsGeneral() {}
-void CMainFrame::OnOptionsToolbars() {}
-void CMainFrame::OnOptionsDocument() {}
-void CMainFrame::showErrorLogWindow() {}
+void CMainFrame::OnOptionsGeneral()
+{
+    CAppOptionsDlg dlg(m_services.settings, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // Every view of every configuration shows the new settings.
+    for (velquist::CTarn3Doc* doc : ConfigurationDocuments())
+        doc->UpdateAllViews();
+}
+
+void CMainFrame::OnOptionsToolbars()
+{
+    CToolDlg::Settings current{m_mainBar->isVisible(), m_editBar->isVisible(), m_toolTips, m_color};
+    CToolDlg dlg(current, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const CToolDlg::Settings chosen = dlg.CurrentSettings();
+    m_mainBar->setVisible(chosen.mainBar);
+    m_editBar->setVisible(chosen.editBar);
+    SetToolTipsShown(chosen.toolTips);
+    SetColorButtons(chosen.color);
+}
+
+void CMainFrame::OnOptionsDocument()
+{
+    auto* doc = dynamic_cast<velquist::CTarn3Doc*>(ActiveDocument());
+    if (!doc)
+        return;
+    if (CTarn3Options::Run(this, *doc, m_services.ports, m_services.settings, m_services.ui))
+        doc->UpdateAllViews();
+    UpdateStatusPanes();
+}
+
+void CMainFrame::showErrorLogWindow()
+{
+    if (m_errorLogWindow) {
+        m_mdi->setActiveSubWindow(m_errorLogWindow);
+        return;
+    }
+    auto* view = new CErrorLogView(m_services.errorLog);
+    m_errorLogWindow = m_mdi->addSubWindow(view);
+    m_errorLogWindow->setAttribute(Qt::WA_DeleteOnClose);
+    // The log has no maximise box: it sits beside the configuration it belongs to.
+    m_errorLogWindow->setWindowFlags(m_errorLogWindow->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    m_errorLogWindow->resize(640, 220);
+    m_errorLogWindow->show();
+}
