@@ -1,0 +1,201 @@
+// Reads every value of a full six-arm configuration from velquist-sim and compares the time it
+// takes with the pure line time of the bytes exchanged, the physical limit of the line. A
+// second, unpaced run gives the program's own CPU time per command.
+//
+//   velquist_wire_bench [--sim PATH] [--baud 38400]
+
+#include "comm/PortRegistry.h"
+#include "document/CTarn3Doc.h"
+#include "model/CDirectory.h"
+#include "model/DefinitionBuilder.h"
+#include "model/DefinitionSource.h"
+#include "platform/ProfileFile.h"
+#include "platform/SerialStreamFactory.h"
+#include "retrieval/DownloadErrorLog.h"
+#include "transfer/ParameterTransfer.h"
+#include "ui/Ui.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace velquist;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Counts the bytes that cross the line in both directions.
+class CountingStream : public ByteStream {
+public:
+    CountingStream(std::unique_ptr<ByteStream> inner, std::size_t& bytes, std::size_t& commands)
+        : m_inner(std::move(inner)), m_bytes(bytes), m_commands(commands)
+    {
+    }
+    bool Open() override { return m_inner->Open(); }
+    bool Configure(const LineSettings& s) override { return m_inner->Configure(s); }
+    void SetReadTimeout(int ms) override { m_inner->SetReadTimeout(ms); }
+    int ReadTimeout() const override { return m_inner->ReadTimeout(); }
+    ReadStatus ReadByte(std::uint8_t& b) override
+    {
+        const ReadStatus s = m_inner->ReadByte(b);
+        if (s == ReadStatus::Ok)
+            ++m_bytes;
+        return s;
+    }
+    bool Write(std::span<const std::uint8_t> data) override
+    {
+        m_bytes += data.size();
+        if (!data.empty() && data.front() == 0x02)
+            ++m_commands;
+        return m_inner->Write(data);
+    }
+    bool PurgeReceive() override { return m_inner->PurgeReceive(); }
+    bool Flush() override { return m_inner->Flush(); }
+    void Close() override { m_inner->Close(); }
+    int LastError() const override { return m_inner->LastError(); }
+    std::string Name() const override { return m_inner->Name(); }
+
+private:
+    std::unique_ptr<ByteStream> m_inner;
+    std::size_t& m_bytes;
+    std::size_t& m_commands;
+};
+
+class QuietUi : public Ui {
+public:
+    MsgResult MessageBox(std::string_view text, MsgButtons, MsgIcon, std::string_view) override
+    {
+        std::cerr << "message: " << text << "\n";
+        return MsgResult::Abort;
+    }
+    std::optional<fs::path> ChooseOpenFile(std::string_view, std::string_view, std::string_view) override { return {}; }
+    std::optional<fs::path> ChooseSaveFile(std::string_view, std::string_view, std::string_view) override { return {}; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void Beep() override {}
+    void SetStatusText(std::string_view) override {}
+    bool OpenWithDefaultProgram(const fs::path&) override { return false; }
+    int RunCommand(std::string_view) override { return -1; }
+};
+
+struct Sim {
+    pid_t pid = -1;
+    ~Sim()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+bool startSim(Sim& sim, const std::string& path, const fs::path& link, bool pace)
+{
+    sim.pid = ::fork();
+    if (sim.pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        if (pace)
+            ::execl(path.c_str(), path.c_str(), "--link", link.c_str(), "--pace", (char*)nullptr);
+        else
+            ::execl(path.c_str(), path.c_str(), "--link", link.c_str(), (char*)nullptr);
+        ::_exit(127);
+    }
+    for (int i = 0; i < 100 && !fs::exists(link); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(link);
+}
+
+double cpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct RunResult {
+    double seconds = 0, cpu = 0;
+    std::size_t bytes = 0, commands = 0;
+    bool ok = false;
+};
+
+RunResult readAll(const fs::path& dir, const fs::path& link, int baud)
+{
+    QuietUi ui;
+    ProfileFile settings(dir / "VQ3X.INI");
+    settings.WriteString("Ports", "COM1", link.string());
+    settings.WriteString("Comm", "COM1", std::to_string(baud) + ",N,8,1");
+    RunResult r;
+    SerialStreamFactory serial(settings);
+    PortRegistry ports(ui, settings, [&](int com) {
+        return std::make_unique<CountingStream>(serial(com), r.bytes, r.commands);
+    });
+    if (!fs::exists(dir / "defs" / "Config.SD3")) {
+        fs::create_directories(dir / "defs");
+        DefinitionBuilder builder(ports, ui);
+        for (int type : CDirectory::ChainOrder())
+            if (!builder.BuildDirectory(type, CDirectory::DefinitionFile(dir / "defs", CDirectory::ShapeOf(type).name)))
+                return r;
+    }
+    CTarn3Doc doc(DefinitionSource(dir / "defs"), ui);
+    doc.OnNewDocument();
+    doc.port = 1;
+    doc.protocol = CTarn3Doc::Minicomputer;
+    DownloadErrorLog log;
+    ParameterTransfer transfer(doc, ports, log);
+    r.bytes = r.commands = 0;
+    const double cpu0 = cpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    r.ok = transfer.ReadAll(nullptr);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.cpu = cpuSeconds() - cpu0;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string simPath = VELQUIST_SIM_PATH;
+    int baud = 38400;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--sim") == 0)
+            simPath = argv[i + 1];
+        else if (std::strcmp(argv[i], "--baud") == 0)
+            baud = std::atoi(argv[i + 1]);
+    }
+    const fs::path dir = fs::temp_directory_path() / ("velquist-wire-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+
+    RunResult unpaced, paced;
+    {
+        Sim sim;
+        if (!startSim(sim, simPath, dir / "link", false))
+            return std::cerr << "the simulator did not start\n", 1;
+        unpaced = readAll(dir, dir / "link", baud);
+    }
+    {
+        Sim sim;
+        if (!startSim(sim, simPath, dir / "link", true))
+            return std::cerr << "the simulator did not start\n", 1;
+        paced = readAll(dir, dir / "link", baud);
+    }
+    fs::remove_all(dir);
+    if (!unpaced.ok || !paced.ok)
+        return std::cerr << "read all failed\n", 1;
+
+    const double lineTime = double(paced.bytes) * 10.0 / baud;
+    std::printf("read all, %zu commands, %zu bytes on the line\n", paced.commands, paced.bytes);
+    std::printf("paced at %d bit/s: %.2f s elapsed, line time %.2f s, %.1f %% over the line time\n", baud,
+                paced.seconds, lineTime, (paced.seconds / lineTime - 1.0) * 100.0);
+    std::printf("unpaced: %.2f s elapsed, program CPU %.1f us per command\n", unpaced.seconds,
+                unpaced.cpu / double(unpaced.commands) * 1e6);
+    return 0;
+}
