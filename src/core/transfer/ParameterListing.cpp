@@ -67,6 +67,32 @@ bool sectionPrinted(const CDirectory& dir, const CSubdirectory& section, int arm
     return false;
 }
 
+void printSection(Layout& out, const CDirectory& dir, const CSubdirectory& section, int arm,
+                  const ParameterListing::Options& o)
+{
+    out.breakBeyond(50);
+    if (dir.PerInstanceSections())
+        out.put(section.Name());
+    else if (namesArm(dir))
+        out.put(Format("Arm %d %s %s Directory", arm + 1, dir.DisplayName().c_str(), section.Name().c_str()));
+    else
+        out.put(Format("%s %s Directory", dir.DisplayName().c_str(), section.Name().c_str()));
+    out.advance(2);
+    const auto index = std::size_t(valueIndex(dir, section, arm));
+    for (const CParam* p : section.Records()) {
+        if (!printable(*p, o))
+            continue;
+        const std::string value = p->HasOptions() ? p->Value(index) : p->DisplayValue(index);
+        std::string line = Format("%-40.40s %-32.32s", p->name.c_str(), value.c_str());
+        if (o.showLevels)
+            line += p->securityLevel < 0 ? std::string("    N/A") : Format("    %d", p->securityLevel + 1);
+        out.put(std::move(line));
+        out.advance(1);
+        out.breakBeyond(55);
+    }
+    out.advance(3);
+}
+
 void printDirectory(Layout& out, const CDirectory& dir, int arm, const ParameterListing::Options& o)
 {
     bool any = false;
@@ -79,31 +105,9 @@ void printDirectory(Layout& out, const CDirectory& dir, int arm, const Parameter
     out.put(namesArm(dir) ? Format("***** Arm %d %s Directory *****", arm + 1, dir.DisplayName().c_str())
                           : Format("***** %s Directory *****", dir.DisplayName().c_str()));
     out.advance(2);
-    for (const CSubdirectory* s : dir.Sections()) {
-        if (!sectionPrinted(dir, *s, arm, o))
-            continue;
-        out.breakBeyond(50);
-        if (dir.PerInstanceSections())
-            out.put(s->Name());
-        else if (namesArm(dir))
-            out.put(Format("Arm %d %s %s Directory", arm + 1, dir.DisplayName().c_str(), s->Name().c_str()));
-        else
-            out.put(Format("%s %s Directory", dir.DisplayName().c_str(), s->Name().c_str()));
-        out.advance(2);
-        const auto index = std::size_t(valueIndex(dir, *s, arm));
-        for (const CParam* p : s->Records()) {
-            if (!printable(*p, o))
-                continue;
-            const std::string value = p->HasOptions() ? p->Value(index) : p->DisplayValue(index);
-            std::string line = Format("%-40.40s %-32.32s", p->name.c_str(), value.c_str());
-            if (o.showLevels)
-                line += p->securityLevel < 0 ? std::string("    N/A") : Format("    %d", p->securityLevel + 1);
-            out.put(std::move(line));
-            out.advance(1);
-            out.breakBeyond(55);
-        }
-        out.advance(3);
-    }
+    for (const CSubdirectory* s : dir.Sections())
+        if (sectionPrinted(dir, *s, arm, o))
+            printSection(out, dir, *s, arm, o);
     out.advance(1);
 }
 
@@ -146,6 +150,16 @@ std::vector<ParameterListing::Page> ParameterListing::PrintDirectory(const CTarn
 {
     Layout out;
     printDirectory(out, dir, std::max(arm, 0), options);
+    return out.take();
+}
+
+std::vector<ParameterListing::Page> ParameterListing::PrintSection(const CTarn3Doc&, const CDirectory& dir,
+                                                                   const CSubdirectory& section, int arm,
+                                                                   const Options& options)
+{
+    Layout out;
+    if (sectionPrinted(dir, section, std::max(arm, 0), options))
+        printSection(out, dir, section, std::max(arm, 0), options);
     return out.take();
 }
 

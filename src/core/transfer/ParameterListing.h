@@ -6,6 +6,7 @@
 namespace velquist {
 
 class CDirectory;
+class CSubdirectory;
 class CTarn3Doc;
 class ProfileFile;
 
@@ -31,6 +32,9 @@ public:
     static std::vector<Page> PrintAll(const CTarn3Doc& doc, const Options& options);
     // One directory for one arm (0-based; ignored by directories that are not per arm).
     static std::vector<Page> PrintDirectory(const CTarn3Doc& doc, const CDirectory& dir, int arm, const Options& options);
+    // One section of a directory for one arm, with its section heading.
+    static std::vector<Page> PrintSection(const CTarn3Doc& doc, const CDirectory& dir, const CSubdirectory& section,
+                                          int arm, const Options& options);
 
     // Plain text: each page starts with `heading` and a blank line, pages are separated by a
     // form feed.

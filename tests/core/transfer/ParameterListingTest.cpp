@@ -69,3 +69,23 @@ TEST(ParameterListing, ArmsRecipesAndPages)
     EXPECT_EQ(text.substr(0, 22), "SITE.T3X - North rack\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), std::ptrdiff_t(pages.size() - 1));
 }
+
+TEST(ParameterListing, OneSectionForAnArm)
+{
+    test::DocumentFixture f;
+    auto doc = f.NewDocument();
+    doc->FindParam(CDirectory::Meter, 201)->SetValue(8, "4"); // meter 3 of arm 2
+    const CDirectory* meter3 = doc->Directories()[std::size_t(2 + 6 + 2)].get();
+    ASSERT_EQ(meter3->DisplayName(), "Meter 3");
+    ParameterListing::Options o;
+    const auto pages = ParameterListing::PrintSection(*doc, *meter3, *meter3->Section(2), 1, o);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(texts(pages), (std::vector<std::string>{"Arm 2 Meter 3 200-Flow Control Directory",
+                                                      "201 Code 201                             004                             "}));
+    EXPECT_EQ(pages[0][0].row, 3);
+    EXPECT_EQ(pages[0][1].row, 5);
+
+    o.suppressBelowLevel = 3;
+    EXPECT_TRUE(texts(ParameterListing::PrintSection(*doc, *meter3, *meter3->Section(2), 1, o)).empty())
+        << "a section with nothing to print prints nothing";
+}

@@ -1,0 +1,169 @@
+#include "views/CSplitterFrame.h"
+
+#include "app/AppServices.h"
+#include "app/CProgressWnd.h"
+#include "document/CTarn3Doc.h"
+#include "model/CDirectory.h"
+#include "platform/ProfileFile.h"
+#include "transfer/ParameterTransfer.h"
+#include "views/CDirectoryView.h"
+#include "views/CParamListView.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSplitter>
+
+using velquist::ParameterTransfer;
+
+CSplitterFrame::CSplitterFrame(velquist::CTarn3Doc& doc, AppServices& services, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_services(services)
+{
+    setWindowTitle(QString::fromStdString(doc.Title()));
+    finishTransfer = [](CProgressWnd& progress) { progress.Finish(false); }; // the transfer has beeped
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_tree = new CDirectoryView(*this, m_splitter);
+    m_list = new CParamListView(*this, m_splitter);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_list);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({220, 600});
+    layout->addWidget(m_splitter);
+    setFocusProxy(m_tree);
+    resize(840, 480);
+
+    m_observer = m_doc.AddObserver([this](int) { onDocumentChanged(); });
+    m_tree->OnUpdate();
+}
+
+CSplitterFrame::~CSplitterFrame() { m_doc.RemoveObserver(m_observer); }
+
+void CSplitterFrame::onDocumentChanged()
+{
+    setWindowTitle(QString::fromStdString(m_doc.Title()));
+    m_tree->OnUpdate();
+    if (!m_ownUpdate)
+        m_list->OnUpdate();
+}
+
+void CSplitterFrame::SetSelection(const Selection& selection)
+{
+    m_selection = selection;
+    m_list->OnUpdate();
+}
+
+void CSplitterFrame::UpdateOtherViews()
+{
+    m_ownUpdate = true;
+    m_doc.UpdateAllViews();
+    m_ownUpdate = false;
+}
+
+void CSplitterFrame::FocusOtherPane(QWidget* from)
+{
+    if (from == m_tree)
+        m_list->setFocus(Qt::TabFocusReason);
+    else
+        m_tree->setFocus(Qt::TabFocusReason);
+}
+
+void CSplitterFrame::Activate()
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            return;
+        }
+    activateWindow();
+}
+
+// --- Transfers --------------------------------------------------------------------------------
+
+void CSplitterFrame::runTransfer(Command command)
+{
+    ParameterTransfer transfer(m_doc, m_services.ports, m_services.errorLog);
+    const ParameterTransfer::Selection selection{m_selection.directory, m_selection.section, m_selection.arm};
+    // The window appears when the transfer starts, not for a command refused beforehand.
+    CProgressWnd progress(window());
+    progress.Hide();
+    ParameterTransfer::Outcome outcome = ParameterTransfer::Outcome::Nothing;
+    switch (command) {
+    case Command::ReadSelection: outcome = transfer.ReadSelection(selection, progress); break;
+    case Command::ReadAll: outcome = transfer.ReadAllCommand(progress); break;
+    case Command::DumpSelection: outcome = transfer.DumpSelection(selection, progress); break;
+    case Command::DumpAll: outcome = transfer.DumpAllCommand(progress); break;
+    }
+    if (outcome == ParameterTransfer::Outcome::Complete && finishTransfer)
+        finishTransfer(progress);
+}
+
+void CSplitterFrame::OnReadSelection() { runTransfer(Command::ReadSelection); }
+void CSplitterFrame::OnReadAll() { runTransfer(Command::ReadAll); }
+void CSplitterFrame::OnDumpSelection() { runTransfer(Command::DumpSelection); }
+void CSplitterFrame::OnDumpAll() { runTransfer(Command::DumpAll); }
+
+// --- Clipboard --------------------------------------------------------------------------------
+
+void CSplitterFrame::OnEditCopy() { m_tree->Copy(); }
+void CSplitterFrame::OnEditPaste() { m_tree->Paste(); }
+bool CSplitterFrame::CanEditCopy() const { return m_tree->CanCopy(); }
+bool CSplitterFrame::CanEditPaste() const { return m_tree->CanPaste(); }
+
+// --- Printing ---------------------------------------------------------------------------------
+
+ListingPrinter::Pages CSplitterFrame::ListingPages(bool selectionOnly) const
+{
+    ListingPrinter::Scope scope;
+    scope.directory = m_selection.directory;
+    scope.section = m_selection.section;
+    scope.arm = m_selection.arm;
+    scope.selectionOnly = selectionOnly;
+    return ListingPrinter::PagesFor(m_doc, scope, velquist::ParameterListing::OptionsFromSettings(m_services.settings));
+}
+
+QString CSplitterFrame::PrintHeading() const
+{
+    // A document never saved has no path yet; its title stands in.
+    const std::string path = m_doc.PathName().empty() ? m_doc.Title() : m_doc.PathName().string();
+    return ListingPrinter::Heading(QString::fromStdString(path), QDateTime::currentDateTime());
+}
+
+bool CSplitterFrame::PrintTo(QPrinter& printer, bool selectionOnly)
+{
+    if (!printer.outputFileName().isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    return ListingPrinter::Render(printer, ListingPages(selectionOnly), PrintHeading());
+}
+
+void CSplitterFrame::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    // The selection is offered; page numbers are not.
+    dialog.setOptions(QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintTo(printer, printer.printRange() == QPrinter::Selection);
+}
+
+void CSplitterFrame::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { ListingPrinter::Render(*p, ListingPages(false), PrintHeading()); });
+    preview.resize(900, 700);
+    preview.exec();
+}
