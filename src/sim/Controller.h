@@ -14,7 +14,11 @@ namespace velquist::sim {
 
 // One simulated controller: its addresses (one per arm), its values and the handlers of the
 // commands it understands. Text commands are dispatched on their first two letters, binary
-// requests on the function byte after "SV ".
+// requests on their function (BinaryRequest::function()).
+//
+// Programming ("PC", "XC") puts the controller in program mode unless it is locked; "LO"
+// ends program mode, and the next accepted programming command starts it again, as a
+// remote log-in would.
 class Controller {
 public:
     using TextHandler = std::function<std::string(const TextCommand&)>;
@@ -35,9 +39,11 @@ public:
     BinaryReply Handle(const BinaryRequest& request);
 
     void AddText(const std::string& key, TextHandler handler) { m_text[key] = std::move(handler); }
-    void AddBinary(std::uint8_t function, BinaryHandler handler) { m_binary[function] = std::move(handler); }
+    void AddBinary(std::uint16_t function, BinaryHandler handler) { m_binary[function] = std::move(handler); }
 
-    ValueStore& values() { return m_values; }
+    ValueStore& store() { return m_store; }
+    const ValueStore& store() const { return m_store; }
+    bool inProgramMode() const { return m_programMode; }
 
 private:
     using TextMember = std::string (Controller::*)(const TextCommand&);
@@ -46,7 +52,7 @@ private:
     {
         AddText(key, TextHandler([this, member](const TextCommand& c) { return (this->*member)(c); }));
     }
-    void AddBinary(std::uint8_t function, BinaryMember member)
+    void AddBinary(std::uint16_t function, BinaryMember member)
     {
         AddBinary(function, BinaryHandler([this, member](const BinaryRequest& r) { return (this->*member)(r); }));
     }
@@ -54,15 +60,20 @@ private:
     std::string AnswerSignature(const TextCommand& c);
     std::string ReadValue(const TextCommand& c);
     std::string WriteValue(const TextCommand& c);
+    std::string ReadLevel(const TextCommand& c);
+    std::string WriteLevel(const TextCommand& c);
     std::string LeaveProgramMode(const TextCommand& c);
     std::string RequireMinicomputer(const TextCommand& c);
     BinaryReply EchoData(const BinaryRequest& r);
     BinaryReply AnswerRequestedStatus(const BinaryRequest& r);
+    BinaryReply DescribeItem(const BinaryRequest& r);
+    BinaryReply DescribeCode(const BinaryRequest& r);
 
     ControllerSettings m_settings;
-    ValueStore m_values;
+    ValueStore m_store;
+    bool m_programMode = false;
     std::map<std::string, TextHandler> m_text;
-    std::map<std::uint8_t, BinaryHandler> m_binary;
+    std::map<std::uint16_t, BinaryHandler> m_binary;
 };
 
 } // namespace velquist::sim

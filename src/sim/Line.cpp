@@ -27,6 +27,10 @@ bool Line::AddController(const ControllerSettings& settings, std::string& error)
         error = "a controller needs at least one address";
         return false;
     }
+    if (settings.addresses.size() > std::size_t(ValueStore::kArms)) {
+        error = "a controller has at most " + std::to_string(ValueStore::kArms) + " arms, one address each";
+        return false;
+    }
     std::array<bool, 100> mine{};
     for (int a : settings.addresses) {
         if (a < 1 || a > 99) {
@@ -52,6 +56,19 @@ bool Line::AddController(const ControllerSettings& settings, std::string& error)
 Controller* Line::ControllerAt(int address) const
 {
     return address >= 0 && address < int(m_byAddress.size()) ? m_byAddress[address] : nullptr;
+}
+
+std::vector<Controller*> Line::Controllers() const
+{
+    std::vector<Controller*> all;
+    for (const auto& c : m_controllers)
+        all.push_back(c.get());
+    return all;
+}
+
+bool Line::AnyInProgramMode() const
+{
+    return std::any_of(m_controllers.begin(), m_controllers.end(), [](const auto& c) { return c->inProgramMode(); });
 }
 
 std::optional<std::vector<std::uint8_t>> Line::Answer(const Frame& frame)

@@ -21,10 +21,13 @@ public:
     Line();
 
     // Adds a controller; false with `error` set when one of its addresses is taken or out
-    // of range.
+    // of range, or when it has more addresses than arms.
     bool AddController(const ControllerSettings& settings, std::string& error);
 
     Controller* ControllerAt(int address) const;
+    std::vector<Controller*> Controllers() const;
+    // Whether a controller is in program mode (a programming session has not ended yet).
+    bool AnyInProgramMode() const;
     std::size_t controllerCount() const { return m_controllers.size(); }
 
     // The reply frame, or none when the frame is not to be answered.

@@ -61,6 +61,8 @@ void LineRunner::OnFrame(const Frame& frame)
                                  : std::string("not answered: wrong check byte"));
         return;
     }
+    if (m_afterFrame)
+        m_afterFrame();
     auto out = m_faults.Apply(std::move(*reply), frame.protocol);
     if (!out) {
         m_log.Note("reply dropped");

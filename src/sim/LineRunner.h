@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace velquist::sim {
@@ -21,6 +22,8 @@ public:
 
     // Returns when `stop` is set (checked at least every poll interval).
     void Run(const std::atomic<bool>& stop);
+    // Called after every frame that reached a controller.
+    void SetAfterFrame(std::function<void()> afterFrame) { m_afterFrame = std::move(afterFrame); }
 
 private:
     void OnBytes(std::span<const std::uint8_t> bytes);
@@ -40,6 +43,7 @@ private:
     FrameLog& m_log;
     FrameParser m_parser;
     const std::atomic<bool>* m_stop = nullptr;
+    std::function<void()> m_afterFrame;
 };
 
 } // namespace velquist::sim

@@ -60,7 +60,15 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.add_flag("--pace", m_faults.pace, "send replies at the line's baud rate");
     auto* seedOption = app.add_option("--seed", seed, "seed of the fault draws, for a repeatable run");
     app.add_option("--link", m_link, "keep a symbolic link at this path to the pseudo-terminal");
+    app.add_option("--state", m_stateFile,
+                   "JSON file of the program-code values and security levels: loaded at start when it exists, "
+                   "saved when a programming session ends (LO) and when the simulator stops");
     app.add_flag("--verbose", m_verbose, "trace every frame received and sent on stderr");
+    app.footer("Each controller answers PV/PC (program-code values), XV/XC (security levels), GP, LO and the "
+               "binary definition requests of a six-arm controller with a plausible site configured. "
+               "Programming (PC, XC) is accepted unless --locked (then NO24) and puts the controller in "
+               "program mode; LO ends program mode, and the next accepted programming command starts it "
+               "again, as a remote log-in would.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

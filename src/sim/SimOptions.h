@@ -22,6 +22,8 @@ public:
     const std::vector<ControllerSettings>& controllers() const { return m_controllers; }
     const FaultSettings& faults() const { return m_faults; }
     const std::string& link() const { return m_link; }
+    // The state file of the controllers' values; empty when the values live for the run only.
+    const std::string& stateFile() const { return m_stateFile; }
     bool verbose() const { return m_verbose; }
 
     // "1,2,3": line addresses 1..99, arm 1 first. False with `error` set when malformed.
@@ -35,6 +37,7 @@ private:
     std::vector<ControllerSettings> m_controllers;
     FaultSettings m_faults;
     std::string m_link;
+    std::string m_stateFile;
     bool m_verbose = false;
     bool m_displayTerminal = false;
     bool m_locked = false;

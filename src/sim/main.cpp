@@ -3,11 +3,13 @@
 #include "LineRunner.h"
 #include "PseudoTerminal.h"
 #include "SimOptions.h"
+#include "StateFile.h"
 #include "SymbolicLink.h"
 
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <random>
 
 namespace {
@@ -22,7 +24,8 @@ int Fail(const std::string& error, int code)
     return code;
 }
 
-// Exit codes: 1 the line could not be set up, 2 the command line is unusable.
+// Exit codes: 1 the line could not be set up (or the state not saved), 2 the command line
+// or the state file is unusable.
 constexpr int kLineFailed = 1;
 constexpr int kBadUsage = 2;
 
@@ -39,6 +42,12 @@ int main(int argc, char** argv)
     Line line;
     for (const auto& settings : options.controllers()) {
         if (!line.AddController(settings, error))
+            return Fail(error, kBadUsage);
+    }
+    std::optional<StateFile> state;
+    if (!options.stateFile().empty()) {
+        state.emplace(options.stateFile());
+        if (!state->Load(line, error))
             return Fail(error, kBadUsage);
     }
     PseudoTerminal pty;
@@ -59,6 +68,15 @@ int main(int argc, char** argv)
     const std::uint32_t seed = options.faults().seed.value_or(std::random_device{}());
     log.Note("fault seed " + std::to_string(seed));
     LineRunner runner(pty, line, options.faults(), seed, log);
+    if (state) {
+        // Save when a programming session has ended, not after every single code.
+        runner.SetAfterFrame([&] {
+            if (state->Changed(line) && !line.AnyInProgramMode() && !state->Save(line, error))
+                std::cerr << "velquist-sim: " << error << "\n";
+        });
+    }
     runner.Run(g_stop);
+    if (state && state->Changed(line) && !state->Save(line, error))
+        return Fail(error, kLineFailed);
     return 0;
 }

@@ -74,7 +74,7 @@ TEST(LineTest, TextCommands)
     const Case cases[] = {
         {"signature", {}, "GP", "GP 34B21A75"},
         {"identification read", {}, "PV SY 111", "PV SY 111 0"},
-        {"arm count", {}, "PV CF 001", "PV CF 001 1"},
+        {"arm count", {}, "PV CF 001", "PV CF 001 2"},
         {"code not used", {}, "PV SY 999", "NO14"},
         {"read without code", {}, "PV SY", "NO00"},
         {"unknown command", {}, "ZZ 123", "NO00"},
@@ -99,8 +99,8 @@ TEST(LineTest, ProgramWriteIsReadBack)
     Line line = MakeLine();
     EXPECT_EQ(AskText(line, 1, "PC CF 001 4"), "PC CF 001 4");
     EXPECT_EQ(AskText(line, 2, "PV CF 001"), "PV CF 001 4");
-    EXPECT_EQ(AskText(line, 1, "PC SY 111 A B"), "PC SY 111 A B");
-    EXPECT_EQ(AskText(line, 1, "PV SY 111"), "PV SY 111 A B");
+    EXPECT_EQ(AskText(line, 1, "PC SY 103 A B"), "PC SY 103 A B");
+    EXPECT_EQ(AskText(line, 1, "PV SY 103"), "PV SY 103 A B");
 }
 
 TEST(LineTest, ReplyGoesOutInTheCommandsProtocol)
@@ -153,6 +153,7 @@ TEST(LineTest, AddressesMustNotOverlap)
         {"within a controller", {1, 2}, {5, 5}},
         {"out of range", {1}, {100}},
         {"none", {1}, {}},
+        {"more addresses than arms", {1}, {10, 11, 12, 13, 14, 15, 16}},
     };
     for (const auto& c : cases) {
         Line line;
