@@ -49,20 +49,9 @@ public:
     }
     // The bytes of every frame the simulator received, in order, as its log shows them
     // ("02 30 31 47 50 03 ..").
-    std::vector<std::string> FramesReceived() const
-    {
-        std::vector<std::string> frames;
-        std::istringstream in(Log());
-        const std::string mark = "received: ";
-        for (std::string line; std::getline(in, line);) {
-            const auto at = line.find(mark);
-            if (at == std::string::npos)
-                continue;
-            const auto hex = line.substr(at + mark.size());
-            frames.push_back(hex.substr(0, hex.find("  |")));
-        }
-        return frames;
-    }
+    std::vector<std::string> FramesReceived() const { return received(false); }
+    // The same frames as text, unprintable bytes as dots (".01GP..").
+    std::vector<std::string> FrameTextsReceived() const { return received(true); }
 
     // Ends the simulator with SIGTERM; its exit status, or -1.
     int Stop()
@@ -82,6 +71,23 @@ public:
     }
 
 private:
+    // The log lines "received: <hex>  |<text>|".
+    std::vector<std::string> received(bool text) const
+    {
+        std::vector<std::string> frames;
+        std::istringstream in(Log());
+        const std::string mark = "received: ";
+        for (std::string line; std::getline(in, line);) {
+            const auto at = line.find(mark);
+            if (at == std::string::npos)
+                continue;
+            const auto rest = line.substr(at + mark.size());
+            const auto bar = rest.find("  |");
+            frames.push_back(text ? rest.substr(bar + 3, rest.size() - bar - 4) : rest.substr(0, bar));
+        }
+        return frames;
+    }
+
     void start(const std::vector<std::string>& args)
     {
         int pipeFds[2];

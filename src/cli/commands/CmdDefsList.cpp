@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <iostream>
 
 namespace velquist::cli {
@@ -22,7 +23,13 @@ bool sameText(std::string_view a, std::string_view b)
            });
 }
 
-std::string limit(float v) { return Format("%g", double(v)); }
+// The shortest plain decimal that reads back as the same float: 0.001, 100000.
+std::string limit(float v)
+{
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, end) : Format("%g", double(v));
+}
 
 } // namespace
 

@@ -22,10 +22,11 @@ void ConsoleProgress::SetCaption(std::string_view caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
+    m_text.clear();
     m_lastTenth = -1;
     if (!m_line.IsTerminal() && !m_hidden)
         m_line.Print(m_caption);
-    update(true);
+    redraw(true);
 }
 
 void ConsoleProgress::SetText(std::string_view text)
@@ -35,7 +36,7 @@ void ConsoleProgress::SetText(std::string_view text)
         m_line.Print(kComplete);
         return;
     }
-    update(false);
+    redraw(false);
 }
 
 void ConsoleProgress::SetRange(int lower, int upper, int step)
@@ -44,7 +45,7 @@ void ConsoleProgress::SetRange(int lower, int upper, int step)
     m_upper = upper;
     m_step = step;
     m_lastTenth = -1;
-    update(false);
+    redraw(false);
 }
 
 int ConsoleProgress::SetPos(int pos)
@@ -52,7 +53,8 @@ int ConsoleProgress::SetPos(int pos)
     const int old = m_pos;
     m_pos = pos;
     m_line.MarkProgress();
-    update(false);
+    redraw(false);
+    printTenth();
     return old;
 }
 
@@ -66,7 +68,7 @@ int ConsoleProgress::SetStep(int step)
 void ConsoleProgress::Clear()
 {
     m_pos = m_lower;
-    update(false);
+    redraw(false);
 }
 
 void ConsoleProgress::Hide()
@@ -78,10 +80,10 @@ void ConsoleProgress::Hide()
 void ConsoleProgress::Show()
 {
     m_hidden = false;
-    update(true);
+    redraw(true);
 }
 
-void ConsoleProgress::PeekAndPump(bool, bool) { update(false); }
+void ConsoleProgress::PeekAndPump(bool, bool) { redraw(false); }
 
 bool ConsoleProgress::Cancelled() const { return InterruptFlag::Raised(); }
 
@@ -93,25 +95,32 @@ int ConsoleProgress::Percent() const
     return int(done * 100 / (m_upper - m_lower));
 }
 
-void ConsoleProgress::update(bool force)
+std::string ConsoleProgress::text() const
 {
-    if (m_hidden)
+    return m_caption + (m_caption.empty() ? "" : " ") + std::to_string(Percent()) + "%" +
+           (m_text.empty() ? "" : "  " + m_text);
+}
+
+void ConsoleProgress::redraw(bool force)
+{
+    if (m_hidden || !m_line.IsTerminal())
         return;
-    const std::string line = m_caption + (m_caption.empty() ? "" : " ") + std::to_string(Percent()) + "%" +
-                             (m_text.empty() ? "" : "  " + m_text);
-    if (m_line.IsTerminal()) {
-        const auto now = Clock::now();
-        if (!force && now - m_lastDraw < kRedrawInterval)
-            return;
-        m_lastDraw = now;
-        m_line.ShowStatus(line);
+    const auto now = Clock::now();
+    if (!force && now - m_lastDraw < kRedrawInterval)
         return;
-    }
-    // A log gets a line at each tenth of the way, not one per step.
+    m_lastDraw = now;
+    m_line.ShowStatus(text());
+}
+
+void ConsoleProgress::printTenth()
+{
+    // A log gets a line at each further tenth of the way, not one per step.
+    if (m_hidden || m_line.IsTerminal() || m_pos <= m_lower)
+        return;
     const int tenth = Percent() / 10;
-    if (tenth > m_lastTenth && m_pos > m_lower) {
+    if (tenth > m_lastTenth) {
         m_lastTenth = tenth;
-        m_line.Print(line);
+        m_line.Print(text());
     }
 }
 

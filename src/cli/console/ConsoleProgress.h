@@ -35,7 +35,12 @@ public:
     int Percent() const;
 
 private:
-    void update(bool force);
+    // The status line: caption, percentage, first line of the status text.
+    std::string text() const;
+    // Rewrites the terminal's status line (at most every kRedrawInterval unless forced).
+    void redraw(bool force);
+    // Writes a plain line when the position has reached a further tenth.
+    void printTenth();
 
     using Clock = std::chrono::steady_clock;
     static constexpr auto kRedrawInterval = std::chrono::milliseconds(100);

@@ -25,6 +25,9 @@ void InterruptFlag::Install()
     sa.sa_handler = onInterrupt;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, nullptr);
+    // Output to a reader that has gone (a pipe into "head") must not kill a transfer half-way
+    // and leave a controller half-programmed; the write just fails.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool InterruptFlag::Raised() { return g_raised.load(); }

@@ -6,6 +6,7 @@ namespace velquist::cli {
 // next step (as Cancel in the progress window does); a second one ends the program at once.
 class InterruptFlag {
 public:
+    // Also keeps a closed output pipe from ending the program.
     static void Install();
     static bool Raised();
 };
