@@ -14,6 +14,8 @@
 #include "platform/AppPaths.h"
 #include "platform/ProfileFile.h"
 #include "retrieval/DownloadErrorLog.h"
+#include "views/CSplitterFrame.h"
+#include "document/CTarn3Doc.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -66,6 +68,11 @@ bool VelquistApp::Start(const QStringList& files, const Options& options)
 
     DisplayFonts::Register(QString::fromStdString(velquist::AppPaths::ProgramDir().string()));
     m_frame = std::make_unique<CMainFrame>(*m_services);
+    m_frame->SetConfigurationFrameFactory([this](velquist::CTarn3Doc& doc, CMainFrame&) -> QWidget* {
+        auto* frame = new CSplitterFrame(doc, *m_services);
+        frame->setWindowTitle(QString::fromStdString(doc.Title()));
+        return frame;
+    });
     m_frame->RestorePlacement();
     m_frame->show();
     if (options.splash)
