@@ -155,6 +155,16 @@ bool CliSession::OpenDocumentPort(CTarn3Doc& doc)
     return OpenPort(doc.port, doc.protocol == CTarn3Doc::Minicomputer);
 }
 
+bool CliSession::CanSaveTo(const std::filesystem::path& file)
+{
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec))
+        return true;
+    Error("cannot save " + file.string() + ": there is no folder " + folder.string());
+    return false;
+}
+
 bool CliSession::SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file)
 {
     std::string error;

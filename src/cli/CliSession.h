@@ -56,6 +56,9 @@ public:
     std::unique_ptr<CTarn3Doc> LoadDocument(const std::filesystem::path& file);
     // Makes the document's port ready for a transfer; false after a message.
     bool OpenDocumentPort(CTarn3Doc& doc);
+    // Whether a file can be saved there (its folder exists), told before a long read rather
+    // than after it; false after a message.
+    bool CanSaveTo(const std::filesystem::path& file);
     // Saves atomically; a controller left in programming mode is told that programming ends.
     bool SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file);
 

@@ -21,6 +21,8 @@ CLI::App* CmdRead::Register(CLI::App& parent)
 
 int CmdRead::Run(CliSession& session)
 {
+    if (!session.CanSaveTo(m_file))
+        return ExitCode::Failed;
     std::error_code ec;
     const bool exists = std::filesystem::exists(m_file, ec);
     auto doc = exists ? session.LoadDocument(m_file) : session.NewDocument();

@@ -18,6 +18,8 @@ CLI::App* CmdReadAll::Register(CLI::App& parent)
 
 int CmdReadAll::Run(CliSession& session)
 {
+    if (!session.CanSaveTo(m_out))
+        return ExitCode::Failed;
     auto doc = m_from.empty() ? session.NewDocument() : session.LoadDocument(m_from);
     if (!doc || !session.OpenDocumentPort(*doc))
         return ExitCode::Failed;
