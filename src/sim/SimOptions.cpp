@@ -61,14 +61,14 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     auto* seedOption = app.add_option("--seed", seed, "seed of the fault draws, for a repeatable run");
     app.add_option("--link", m_link, "keep a symbolic link at this path to the pseudo-terminal");
     app.add_option("--state", m_stateFile,
-                   "JSON file of the program-code values and security levels: loaded at start when it exists, "
+                   "JSON file of the values and security levels: loaded at start when it exists,\n"
                    "saved when a programming session ends (LO) and when the simulator stops");
     app.add_flag("--verbose", m_verbose, "trace every frame received and sent on stderr");
-    app.footer("Each controller answers PV/PC (program-code values), XV/XC (security levels), GP, LO and the "
-               "binary definition requests of a six-arm controller with a plausible site configured. "
-               "Programming (PC, XC) is accepted unless --locked (then NO24) and puts the controller in "
-               "program mode; LO ends program mode, and the next accepted programming command starts it "
-               "again, as a remote log-in would.");
+    app.footer("Each controller is a six-arm controller with a small site configured: it answers\n"
+               "PV/PC (program-code values), XV/XC (security levels), GP, LO and the binary\n"
+               "definition requests. PC and XC are accepted unless --locked (then NO24) and put\n"
+               "the controller in program mode; LO ends it, and the next accepted PC or XC starts\n"
+               "it again, as a remote log-in would, so dumps can follow one another.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

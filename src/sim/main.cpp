@@ -76,7 +76,8 @@ int main(int argc, char** argv)
         });
     }
     runner.Run(g_stop);
-    if (state && state->Changed(line) && !state->Save(line, error))
+    // Saved even unchanged, so a first run leaves a file to look at and edit.
+    if (state && !state->Save(line, error))
         return Fail(error, kLineFailed);
     return 0;
 }
