@@ -18,6 +18,7 @@ CCommDlg::CCommDlg(const QString& portName, velquist::Dcb& dcb, QWidget* parent)
     for (const char* name : CommDlgModel::BaudNames())
         m_baud->addItem(QString::fromLatin1(name));
     m_baud->setCurrentIndex(model.baudSelection);
+    m_baud->setMinimumWidth(m_baud->fontMetrics().horizontalAdvance("8 Bits None (2 stop bits)") + 48);
 
     m_dataParity = new QComboBox(this);
     for (const auto& entry : CommDlgModel::DataParityEntries())

@@ -11,12 +11,12 @@ CErrorLogView::CErrorLogView(velquist::DownloadErrorLog& log, QWidget* parent) :
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { emit entryActivated(ParamAt(row(item))); });
-    m_log.SetListener([this] { refresh(); });
+    m_observer = m_log.AddObserver([this] { refresh(); });
     refresh();
     resize(640, 240);
 }
 
-CErrorLogView::~CErrorLogView() { m_log.SetListener({}); }
+CErrorLogView::~CErrorLogView() { m_log.RemoveObserver(m_observer); }
 
 const velquist::CParam* CErrorLogView::ParamAt(int row) const
 {

@@ -34,4 +34,5 @@ private:
 
     velquist::DownloadErrorLog& m_log;
     const velquist::CTarn3Doc* m_doc = nullptr;
+    int m_observer = 0;
 };
