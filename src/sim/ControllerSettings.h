@@ -10,7 +10,7 @@ struct ControllerSettings {
     std::vector<int> addresses{1, 2, 3, 4, 5, 6}; // one per arm, arm 1 first
     std::uint32_t signature = 0x34B21A75;         // the "GP" answer (revision 10.26)
     bool displayTerminal = false;                 // a display terminal: no program codes
-    bool locked = false;                          // programming lock: "PC" is refused
+    bool locked = false;                          // programming lock: "PC" and "XC" are refused
 };
 
 } // namespace velquist::sim

@@ -36,7 +36,7 @@ struct Definition {
 
     bool IsText() const { return type == 0; }
     bool IsFloat() const { return type == 4 || type == 5; }
-    bool readOnly() const { return (Flags() & kReadOnly) != 0; }
+    bool IsReadOnly() const { return (Flags() & kReadOnly) != 0; }
 
     // The definition as a binary reply carries it after the status word.
     std::vector<std::uint8_t> ReplyData() const;

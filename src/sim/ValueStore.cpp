@@ -97,7 +97,7 @@ ValueStore::Result ValueStore::Set(std::string_view directory, int arm, int code
     const Definition* d = slot ? Directories::Instance().Find(type, code) : nullptr;
     if (!d)
         return Result::CodeNotUsed;
-    if (d->readOnly())
+    if (d->IsReadOnly())
         return Result::NotAllowed;
     auto accepted = ValueRules::Accept(*d, value);
     if (!accepted)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Directories.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
@@ -54,7 +56,7 @@ private:
     bool LevelsFromJson(const nlohmann::json& levels, std::string& error);
 
     std::map<Slot, Codes> m_values;
-    std::array<std::map<int, int>, 8> m_levels; // by directory type, then code
+    std::array<std::map<int, int>, Directories::kTypes> m_levels; // by directory type, then code
     std::uint64_t m_revision = 0;
 };
 
