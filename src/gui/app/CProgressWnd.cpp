@@ -263,6 +263,9 @@ bool CProgressWnd::eventFilter(QObject* watched, QEvent* event)
             reject();
         return false;
     }
+    // A refused close request must not count as granted.
+    if (event->type() == QEvent::Close)
+        event->ignore();
     return true;
 }
 
