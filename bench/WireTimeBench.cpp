@@ -12,6 +12,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/SerialStreamFactory.h"
 #include "retrieval/DownloadErrorLog.h"
+#include "transfer/DeviceConnection.h"
 #include "transfer/ParameterTransfer.h"
 #include "ui/Ui.h"
 
@@ -150,6 +151,8 @@ RunResult readAll(const fs::path& dir, const fs::path& link, int baud)
     doc.protocol = CTarn3Doc::Minicomputer;
     DownloadErrorLog log;
     ParameterTransfer transfer(doc, ports, log);
+    if (DeviceConnection(doc, ports).Identify(true) < CTarn3Doc::Identified)
+        return r;
     r.bytes = r.commands = 0;
     const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
