@@ -26,6 +26,10 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <QProcess>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -270,6 +274,48 @@ private slots:
         QTRY_VERIFY(e.List().hasFocus());
         QTest::keyClick(&e.List(), Qt::Key_Tab);
         QTRY_VERIFY(e.Tree().hasFocus());
+    }
+
+    void firstShowIdentifiesTheController()
+    {
+        test::TransferFixture t;
+        DataItemCatalogue catalogue;
+        ProfileFile settings(t.dir / "VQ3X.INI");
+        AppServices services{settings, t.ports, catalogue, t.log, t.ui};
+        CSplitterFrame frame(*t.doc, services);
+        QCOMPARE(t.doc->connectionState, int(CTarn3Doc::NoPort));
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(t.doc->connectionState, int(CTarn3Doc::Programmable));
+        const auto sent = t.controller->commands.size();
+
+        CSplitterFrame second(*t.doc, services); // New Window: the controller is known already
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QCOMPARE(t.controller->commands.size(), sent);
+    }
+
+    void contextMenuOffersCopyAndPaste()
+    {
+        OfflineEnv e;
+        e.Frame();
+        e.frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.frame.get()));
+        QTreeWidgetItem* system = e.Item(CDirectory::System, 0, 0, 1);
+        e.Tree().scrollToItem(system);
+        QStringList seen;
+        QTimer::singleShot(0, [&seen] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions())
+                    seen << a->text() + (a->isEnabled() ? "" : " (disabled)");
+                menu->close();
+            }
+        });
+        const QPoint pos = e.Tree().visualItemRect(system).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, pos, e.Tree().viewport()->mapToGlobal(pos));
+        QCoreApplication::sendEvent(e.Tree().viewport(), &click);
+        QCOMPARE(seen, QStringList({"&Copy", "&Paste (disabled)"}));
+        QCOMPARE(e.Tree().currentItem(), system); // the item clicked is the one the commands use
     }
 
     // --- Copy, paste, drag and drop --------------------------------------------------------
@@ -724,6 +770,33 @@ private slots:
         QCOMPARE(texts(frame.ListingPages(true)).first(), QString("***** Arm 2 Meter 2 Directory *****"));
         QVERIFY(texts(frame.ListingPages(false)).contains("***** Config Directory *****"));
         QVERIFY(frame.PrintHeading().startsWith("/data/site/SITE.T3X - "));
+    }
+
+    void printDialogsOfferTheSelection()
+    {
+        OfflineEnv e;
+        CSplitterFrame& frame = e.Frame();
+        bool selection = false, pageRange = true;
+        QTimer::singleShot(0, [&] {
+            if (auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                selection = dlg->testOption(QAbstractPrintDialog::PrintSelection);
+                pageRange = dlg->testOption(QAbstractPrintDialog::PrintPageRange);
+                dlg->reject();
+            }
+        });
+        frame.OnFilePrint();
+        QVERIFY(selection);
+        QVERIFY(!pageRange);
+
+        bool previewed = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+                previewed = true;
+                dlg->reject();
+            }
+        });
+        frame.OnFilePrintPreview();
+        QVERIFY(previewed);
     }
 
     void printedPdfHoldsTheListing()

@@ -43,6 +43,10 @@ CDirectoryView::CDirectoryView(CSplitterFrame& frame, QWidget* parent) : QTreeWi
 {
     setColumnCount(1);
     header()->hide();
+    // Long section names scroll sideways rather than being cut short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setTextElideMode(Qt::ElideNone);
     setIconSize(QSize(TreeImages::kSize, TreeImages::kSize));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setExpandsOnDoubleClick(true);

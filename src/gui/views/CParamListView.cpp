@@ -55,7 +55,8 @@ CParamListView::CParamListView(CSplitterFrame& frame, QWidget* parent) : QTreeWi
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
-    header()->setStretchLastSection(false);
+    // The last column takes the room left over, so the header has no bare end.
+    header()->setStretchLastSection(true);
     setProperty("helpContext", kHelpContext);
     dialogRunner = [](CParamEditDlg& dlg) { return dlg.exec(); };
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) { EditRow(row); });

@@ -36,16 +36,23 @@ CSplitterFrame::CSplitterFrame(velquist::CTarn3Doc& doc, AppServices& services, 
     m_splitter->addWidget(m_list);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({220, 600});
+    m_splitter->setSizes({260, 640});
     layout->addWidget(m_splitter);
     setFocusProxy(m_tree);
-    resize(840, 480);
+    resize(900, 520);
 
     m_observer = m_doc.AddObserver([this](int) { onDocumentChanged(); });
     m_tree->OnUpdate();
 }
 
-CSplitterFrame::~CSplitterFrame() { m_doc.RemoveObserver(m_observer); }
+CSplitterFrame::~CSplitterFrame()
+{
+    m_doc.RemoveObserver(m_observer);
+    // The tree's last selection changes must not reach a list that is going away.
+    m_tree->disconnect(this);
+    m_tree->disconnect(m_tree);
+    delete m_splitter;
+}
 
 void CSplitterFrame::onDocumentChanged()
 {

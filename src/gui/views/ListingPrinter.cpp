@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -57,6 +58,10 @@ QFont ListingPrinter::FontFor(QPagedPaintDevice& device)
 
 bool ListingPrinter::Render(QPagedPaintDevice& device, const Pages& pages, const QString& heading)
 {
+    // Keep the text off the paper's edge when the device has no margins of its own.
+    const QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
+    if (margins.left() < kMarginMm || margins.top() < kMarginMm)
+        device.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
     QPainter painter(&device);
     if (!painter.isActive())
         return false;

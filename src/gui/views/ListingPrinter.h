@@ -49,6 +49,7 @@ public:
 
     // Rows a page must hold: the listing breaks a page beyond row 55.
     static constexpr int kRowsPerPage = 58;
+    static constexpr double kMarginMm = 15;
     // Characters a line must hold: name, value and level columns.
     static constexpr int kColumns = 80;
 };

@@ -74,16 +74,20 @@ void drawSign(QPainter& p, int type)
         p.drawPath(drop);
         break;
     }
-    case 5: // Recipe: lines of a list
-        for (double y : {8.0, 10.0, 12.0})
-            p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
+    case 5: // Recipe: a list with bullets
+        p.setPen(QPen(Qt::white, 1.0));
+        for (double y : {8.5, 11.5}) {
+            p.drawRect(QRectF(3.5, y - 0.5, 1, 1));
+            p.drawLine(QPointF(6, y), QPointF(12.5, y));
+        }
         break;
     default: { // Bay A, Bay B: the bay's letter
         QFont f;
+        f.setFamily(QStringLiteral("DejaVu Sans"));
         f.setPixelSize(8);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(QRectF(1.5, 6.5, 13, 7), Qt::AlignCenter, type == 6 ? "A" : "B");
+        p.drawText(QRectF(0, 6, 16, 8), Qt::AlignCenter, type == 6 ? "A" : "B");
         break;
     }
     }
