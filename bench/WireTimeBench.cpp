@@ -36,8 +36,8 @@ namespace {
 // Counts the bytes that cross the line in both directions.
 class CountingStream : public ByteStream {
 public:
-    CountingStream(std::unique_ptr<ByteStream> inner, std::size_t& bytes, std::size_t& commands)
-        : m_inner(std::move(inner)), m_bytes(bytes), m_commands(commands)
+    CountingStream(std::unique_ptr<ByteStream> inner, std::size_t& read, std::size_t& written, std::size_t& commands)
+        : m_inner(std::move(inner)), m_read(read), m_written(written), m_commands(commands)
     {
     }
     bool Open() override { return m_inner->Open(); }
@@ -48,12 +48,12 @@ public:
     {
         const ReadStatus s = m_inner->ReadByte(b);
         if (s == ReadStatus::Ok)
-            ++m_bytes;
+            ++m_read;
         return s;
     }
     bool Write(std::span<const std::uint8_t> data) override
     {
-        m_bytes += data.size();
+        m_written += data.size();
         if (!data.empty() && data.front() == 0x02)
             ++m_commands;
         return m_inner->Write(data);
@@ -66,7 +66,8 @@ public:
 
 private:
     std::unique_ptr<ByteStream> m_inner;
-    std::size_t& m_bytes;
+    std::size_t& m_read;
+    std::size_t& m_written;
     std::size_t& m_commands;
 };
 
@@ -123,7 +124,7 @@ double cpuSeconds()
 
 struct RunResult {
     double seconds = 0, cpu = 0;
-    std::size_t bytes = 0, commands = 0;
+    std::size_t read = 0, written = 0, commands = 0;
     bool ok = false;
 };
 
@@ -136,7 +137,7 @@ RunResult readAll(const fs::path& dir, const fs::path& link, int baud)
     RunResult r;
     SerialStreamFactory serial(settings);
     PortRegistry ports(ui, settings, [&](int com) {
-        return std::make_unique<CountingStream>(serial(com), r.bytes, r.commands);
+        return std::make_unique<CountingStream>(serial(com), r.read, r.written, r.commands);
     });
     if (!fs::exists(dir / "defs" / "Config.SD3")) {
         fs::create_directories(dir / "defs");
@@ -153,7 +154,7 @@ RunResult readAll(const fs::path& dir, const fs::path& link, int baud)
     ParameterTransfer transfer(doc, ports, log);
     if (DeviceConnection(doc, ports).Identify(true) < CTarn3Doc::Identified)
         return r;
-    r.bytes = r.commands = 0;
+    r.read = r.written = r.commands = 0;
     const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     r.ok = transfer.ReadAll(nullptr);
@@ -194,10 +195,19 @@ int main(int argc, char** argv)
     if (!unpaced.ok || !paced.ok)
         return std::cerr << "read all failed\n", 1;
 
-    const double lineTime = double(paced.bytes) * 10.0 / baud;
-    std::printf("read all, %zu commands, %zu bytes on the line\n", paced.commands, paced.bytes);
-    std::printf("paced at %d bit/s: %.2f s elapsed, line time %.2f s, %.1f %% over the line time\n", baud,
-                paced.seconds, lineTime, (paced.seconds / lineTime - 1.0) * 100.0);
+    // The simulator sends its replies at the line rate, but a pseudo-terminal hands the
+    // program's own bytes over at once; on a real line they take their line time too, so it is
+    // added to the elapsed time.
+    const double replyTime = double(paced.read) * 10.0 / baud;
+    const double requestTime = double(paced.written) * 10.0 / baud;
+    const double lineTime = replyTime + requestTime;
+    const double onALine = paced.seconds + requestTime;
+    std::printf("read all: %zu commands, %zu bytes sent, %zu bytes received\n", paced.commands, paced.written,
+                paced.read);
+    std::printf("paced at %d bit/s: %.2f s elapsed for %.2f s of replies on the line (%+.1f %%)\n", baud, paced.seconds,
+                replyTime, (paced.seconds / replyTime - 1.0) * 100.0);
+    std::printf("on a real line: %.2f s against a line time of %.2f s (%+.1f %%)\n", onALine, lineTime,
+                (onALine / lineTime - 1.0) * 100.0);
     std::printf("unpaced: %.2f s elapsed, program CPU %.1f us per command\n", unpaced.seconds,
                 unpaced.cpu / double(unpaced.commands) * 1e6);
     return 0;

@@ -278,6 +278,22 @@ bool ParameterTransfer::armAddressRefused(int arm)
     return true;
 }
 
+bool ParameterTransfer::acceptsProgramming(DeviceConnection& connection)
+{
+    const int state = connection.Identify(false);
+    if (state < CTarn3Doc::Identified) {
+        m_doc.ui().MessageBox("Tarnvale III not responding");
+        return false;
+    }
+    if (state != CTarn3Doc::Programmable) {
+        ComProtocol* port = connection.Port();
+        m_doc.ui().MessageBox(
+            Format("Cannot program Tarnvale III - %s", port ? DeviceErrors::Text(port->m_deviceError).c_str() : ""));
+        return false;
+    }
+    return true;
+}
+
 void ParameterTransfer::complete(Progress& progress)
 {
     progress.SetText("Transfer Complete!");
@@ -375,17 +391,8 @@ ParameterTransfer::Outcome ParameterTransfer::DumpSelection(const Selection& sel
     progress.SetText("Initiating download...");
     progress.Show();
     DeviceConnection connection(m_doc, m_ports);
-    const int state = connection.Identify(false);
-    if (state < CTarn3Doc::Identified) {
-        m_doc.ui().MessageBox("Tarnvale III not responding");
+    if (!acceptsProgramming(connection))
         return Outcome::Failed;
-    }
-    if (state != CTarn3Doc::Programmable) {
-        ComProtocol* port = connection.Port();
-        m_doc.ui().MessageBox(
-            Format("Cannot program Tarnvale III - %s", port ? DeviceErrors::Text(port->m_deviceError).c_str() : ""));
-        return Outcome::Failed;
-    }
     if (selection.arm >= 0)
         m_doc.currentArm = selection.arm;
     const bool ok = transferSelection(Mode::Program, selection, progress);
@@ -402,17 +409,8 @@ ParameterTransfer::Outcome ParameterTransfer::DumpSelection(const Selection& sel
 ParameterTransfer::Outcome ParameterTransfer::DumpAllCommand(Progress& progress)
 {
     DeviceConnection connection(m_doc, m_ports);
-    const int state = connection.Identify(false);
-    if (state < CTarn3Doc::Identified) {
-        m_doc.ui().MessageBox("Tarnvale III not responding");
+    if (!acceptsProgramming(connection))
         return Outcome::Failed;
-    }
-    if (state != CTarn3Doc::Programmable) {
-        ComProtocol* port = connection.Port();
-        m_doc.ui().MessageBox(
-            Format("Cannot program Tarnvale III - %s", port ? DeviceErrors::Text(port->m_deviceError).c_str() : ""));
-        return Outcome::Failed;
-    }
     progress.SetCaption(Format("Writing data in %s to Tarnvale III", m_doc.Title().c_str()));
     progress.SetRange(0, m_doc.parameterCount, 1);
     progress.Show();

@@ -9,6 +9,7 @@ class CParam;
 class CSubdirectory;
 class CTarn3Doc;
 class ComProtocol;
+class DeviceConnection;
 class DownloadErrorLog;
 class PortRegistry;
 class Progress;
@@ -66,6 +67,8 @@ private:
                            const std::string& reply) const;
     std::string logName(const CDirectory& dir) const;
     bool armAddressRefused(int arm);
+    // Identifies the controller fully; false after the message when it cannot be programmed.
+    bool acceptsProgramming(DeviceConnection& connection);
     void complete(Progress& progress);
 
     CTarn3Doc& m_doc;

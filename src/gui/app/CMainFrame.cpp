@@ -85,7 +85,10 @@ CMainFrame::CMainFrame(AppServices& services, QWidget* parent) : QMainWindow(par
     });
     // The panes follow the connection as it changes during transfers.
     auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateStatusPanes);
+    connect(timer, &QTimer::timeout, this, [this] {
+        UpdateStatusPanes();
+        updateCommandStates();
+    });
     timer->start(500);
 
     m_errorLogObserver = m_services.errorLog.AddObserver([this] {
@@ -639,6 +642,15 @@ bool CMainFrame::hasActiveSlot(const char* slot) const
     return meta->indexOfMethod(QMetaObject::normalizedSignature((std::string(slot) + "()").c_str())) >= 0;
 }
 
+bool CMainFrame::askActive(const char* slot, bool otherwise) const
+{
+    if (!hasActiveSlot(slot))
+        return otherwise;
+    bool answer = otherwise;
+    QMetaObject::invokeMethod(m_mdi->activeSubWindow()->widget(), slot, Q_RETURN_ARG(bool, answer));
+    return answer;
+}
+
 bool CMainFrame::forwardToActive(const char* slot)
 {
     if (!hasActiveSlot(slot))
@@ -656,8 +668,8 @@ void CMainFrame::updateCommandStates()
         a->setEnabled(any && ActiveDocument());
     m_print->setEnabled(hasActiveSlot("OnFilePrint"));
     m_printPreview->setEnabled(hasActiveSlot("OnFilePrintPreview"));
-    m_copy->setEnabled(hasActiveSlot("OnEditCopy"));
-    m_paste->setEnabled(hasActiveSlot("OnEditPaste"));
+    m_copy->setEnabled(hasActiveSlot("OnEditCopy") && askActive("CanEditCopy", true));
+    m_paste->setEnabled(hasActiveSlot("OnEditPaste") && askActive("CanEditPaste", true));
     m_cut->setEnabled(hasActiveSlot("OnEditCut"));
     m_newWindow->setEnabled(config);
 }

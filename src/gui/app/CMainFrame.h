@@ -107,6 +107,8 @@ private:
     // Calls a command slot of the active document window, when it has one.
     bool forwardToActive(const char* slot);
     bool hasActiveSlot(const char* slot) const;
+    // The answer of a bool slot of the active window, or `otherwise` when it has none.
+    bool askActive(const char* slot, bool otherwise) const;
     QMdiSubWindow* addWindow(OpenDocument& entry, QWidget* frame);
     OpenDocument* entryOf(const velquist::CDocument* doc) const;
     OpenDocument* entryOfWindow(const QMdiSubWindow* window) const;
