@@ -13,6 +13,8 @@
 #include "TempDir.h"
 
 #include <QHelpEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -104,6 +106,28 @@ private slots:
         }
         frame.close();
         QCOMPARE(s.settings.GetInt("General", "ToolTips", 1), 0);
+    }
+
+    void errorLogWindowOpensOnTheFirstEntryAndOnceOnly()
+    {
+        Services s;
+        CMainFrame frame(s.services);
+        frame.show();
+        test::DocumentFixture f;
+        auto doc = f.NewDocument();
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 0);
+        s.log.AddEntry(doc.get(), "Unable to read Config 002 Code 2  : Program Code Not Used", nullptr);
+        s.log.AddEntry(doc.get(), "Unable to read Config 003 Code 3  : Program Code Not Used", nullptr);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
+        auto* view = frame.mdiArea()->subWindowList().front()->widget();
+        QVERIFY(view->windowTitle().startsWith("Download Error Log - "));
+
+        // Closed, the next entry opens a fresh window.
+        frame.mdiArea()->subWindowList().front()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 0);
+        s.log.AddEntry(doc.get(), "Unable to read Config 004 Code 4  : Program Code Not Used", nullptr);
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
     }
 
     void chooserLineForm()

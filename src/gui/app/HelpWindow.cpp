@@ -20,7 +20,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), m_browser(new QTextBr
 
 QString HelpWindow::AnchorFor(int context)
 {
-    if (context == 100 || context == 1140)
+    if (context == 100 || context == 105 || context == 1140)
         return "ctx-" + QString::number(context);
     // The edit dialog's contexts: directory type x 1000 + code + 10000.
     if (context >= 10000 && context < 20000)
