@@ -278,6 +278,24 @@ bool ParameterTransfer::armAddressRefused(int arm)
     return true;
 }
 
+bool ParameterTransfer::responds()
+{
+    if (DeviceConnection(m_doc, m_ports).Identify(true) >= CTarn3Doc::Identified)
+        return true;
+    m_doc.ui().MessageBox("Tarnvale III not responding");
+    return false;
+}
+
+ParameterTransfer::Outcome ParameterTransfer::finishRead(bool ok, Progress& progress)
+{
+    m_doc.UpdateAllViews();
+    m_doc.SetModifiedFlag();
+    if (!ok)
+        return Outcome::Failed;
+    complete(progress);
+    return Outcome::Complete;
+}
+
 bool ParameterTransfer::acceptsProgramming(DeviceConnection& connection)
 {
     const int state = connection.Identify(false);
@@ -345,20 +363,12 @@ ParameterTransfer::Outcome ParameterTransfer::ReadSelection(const Selection& sel
     progress.SetCaption("Reading Selection...");
     progress.SetText("Initiating read...");
     progress.Show();
-    DeviceConnection connection(m_doc, m_ports);
-    if (connection.Identify(true) < CTarn3Doc::Identified) {
-        m_doc.ui().MessageBox("Tarnvale III not responding");
+    if (!responds())
         return Outcome::Failed;
-    }
     if (selection.arm >= 0)
         m_doc.currentArm = selection.arm;
     const bool ok = transferSelection(Mode::Read, selection, progress);
-    m_doc.UpdateAllViews();
-    m_doc.SetModifiedFlag();
-    if (!ok)
-        return Outcome::Failed;
-    complete(progress);
-    return Outcome::Complete;
+    return finishRead(ok, progress);
 }
 
 ParameterTransfer::Outcome ParameterTransfer::ReadAllCommand(Progress& progress)
@@ -367,18 +377,10 @@ ParameterTransfer::Outcome ParameterTransfer::ReadAllCommand(Progress& progress)
     progress.SetText(Format("Reading data to %s", m_doc.Title().c_str()));
     progress.SetRange(0, m_doc.parameterCount, 1);
     progress.Show();
-    DeviceConnection connection(m_doc, m_ports);
-    if (connection.Identify(true) < CTarn3Doc::Identified) {
-        m_doc.ui().MessageBox("Tarnvale III not responding");
+    if (!responds())
         return Outcome::Failed;
-    }
     const bool ok = ReadAll(&progress);
-    m_doc.UpdateAllViews();
-    m_doc.SetModifiedFlag();
-    if (!ok)
-        return Outcome::Failed;
-    complete(progress);
-    return Outcome::Complete;
+    return finishRead(ok, progress);
 }
 
 ParameterTransfer::Outcome ParameterTransfer::DumpSelection(const Selection& selection, Progress& progress)

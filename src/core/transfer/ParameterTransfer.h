@@ -67,6 +67,10 @@ private:
                            const std::string& reply) const;
     std::string logName(const CDirectory& dir) const;
     bool armAddressRefused(int arm);
+    // Identifies the controller quickly; false after the message when nothing answers.
+    bool responds();
+    // Redraws and marks the document after a read; Complete after "Transfer Complete!".
+    Outcome finishRead(bool ok, Progress& progress);
     // Identifies the controller fully; false after the message when it cannot be programmed.
     bool acceptsProgramming(DeviceConnection& connection);
     void complete(Progress& progress);
