@@ -5,10 +5,12 @@
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
 #include "document/CFileHeader.h"
+#include "document/ValueRecord.h"
 #include "model/CDirectory.h"
 #include "model/CParam.h"
 #include "model/DefinitionSource.h"
 #include "platform/FileIo.h"
+#include "text/Format.h"
 #include "text/LeadingNumber.h"
 #include "ui/Ui.h"
 
@@ -18,21 +20,6 @@
 namespace velquist {
 
 namespace {
-
-std::string format(const char* pattern, double a, double b)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
-struct ValueRecord {
-    std::int32_t directoryType;
-    std::int32_t index;
-    std::int32_t code;
-    std::string text;
-    std::int16_t level;
-};
 
 } // namespace
 
@@ -215,13 +202,8 @@ std::vector<std::uint8_t> CTarn3Doc::Save() const
     auto writeRecords = [&out](const CDirectory& dir, int index, const CSubdirectory& section) {
         for (const CParam* p : section.Records()) {
             const std::string& value = p->Value(std::size_t(index));
-            if (value.empty())
-                continue;
-            out.i32le(dir.Type());
-            out.i32le(index);
-            out.i32le(p->code);
-            out.text(std::string_view(value).substr(0, kValueTextSize - 1), kValueTextSize);
-            out.i16le(std::int16_t(p->securityLevel));
+            if (!value.empty())
+                ValueRecord{dir.Type(), index, p->code, value, std::int16_t(p->securityLevel)}.Write(out);
         }
     };
     for (const auto& dir : m_directories) {
@@ -262,29 +244,20 @@ bool CTarn3Doc::Load(std::span<const std::uint8_t> file, std::string& error)
         fileCodePage = ar.readI32();
         ar.readTextField(); // the title it had when saved
         fileDescription = ar.readTextField();
-        while (ar.remaining() >= kValueRecordSize) {
-            ValueRecord r;
-            r.directoryType = ar.readI32();
-            r.index = ar.readI32();
-            r.code = ar.readI32();
-            auto text = ar.readBytes(kValueTextSize);
-            r.text.assign(text.begin(), std::find(text.begin(), text.end(), 0));
-            r.level = ar.readI16();
-            records.push_back(std::move(r));
-        }
+        records = ValueRecord::ReadAll(file.subspan(ar.position()));
     } catch (const ArchiveError& e) {
         error = std::string("The file is damaged: ") + e.what();
         return false;
     }
 
     if (header.revision < kProgramRevision)
-        m_ui.MessageBox(format("This file was last saved with Velquist Revision %.2f\nProgram codes added after Revision "
+        m_ui.MessageBox(Format("This file was last saved with Velquist Revision %.2f\nProgram codes added after Revision "
                                "%.2f will not yet have values programmed.",
-                               header.revision, header.revision));
+                               double(header.revision), double(header.revision)));
     else if (header.revision > kProgramRevision)
-        m_ui.MessageBox(format("This file was created with a newer revision Velquist (Rev%.2f). Not all data will be "
+        m_ui.MessageBox(Format("This file was created with a newer revision Velquist (Rev%.2f). Not all data will be "
                                "loaded.\nWarning: Saving the file from this Velquist (rev %.2f) may result in data loss.",
-                               header.revision, kProgramRevision));
+                               double(header.revision), double(kProgramRevision)));
 
     port = filePort;
     baseAddress = base;
@@ -301,8 +274,7 @@ bool CTarn3Doc::Load(std::span<const std::uint8_t> file, std::string& error)
             continue; // no definition for it: dropped
         if (r.index >= 0)
             p->SetValue(std::size_t(r.index), r.text);
-        // Levels outside 1..5 in a file are taken as "not set".
-        p->securityLevel = (r.level >= 0 && r.level <= 4) ? r.level : -1;
+        p->securityLevel = r.SecurityLevel();
     }
     return true;
 }

@@ -25,8 +25,7 @@ public:
     static constexpr std::uint32_t kMagic = 0x7737;
     static constexpr const char* kFileTypeText = "Tarnvale III Data File (.T3X) ";
     static constexpr std::size_t kHeadSize = 176;
-    static constexpr std::size_t kValueRecordSize = 54;
-    static constexpr std::size_t kValueTextSize = 40;
+    static constexpr std::size_t kValueRecordSize = 54; // ValueRecord::kSize
 
     // Connection states.
     enum State { NoPort = 0, NoController = 1, Identified = 2, Programmable = 4 };

@@ -195,6 +195,13 @@ std::vector<CParam*> CDirectory::Records() const
     return all;
 }
 
+bool CDirectory::UsedByArm(int arm) const
+{
+    if (m_type == Arm)
+        return m_instanceIndex == arm;
+    return arm == 0 || m_perArm;
+}
+
 int CDirectory::ValueIndex(int arm) const
 {
     if (m_type == Arm)

@@ -60,6 +60,11 @@ public:
     bool PerInstanceSections() const { return m_perInstanceSections; }
     bool StartsAtSectionZero() const { return m_startsAtSectionZero; }
     int RecordCount() const { return m_recordCount; }
+    // Meters and products: per arm, and several of them in each arm, so their texts name the arm.
+    bool HasInstancesPerArm() const { return m_perArm && m_type != Arm; }
+    // Whether a whole-document walk visits this directory for an arm (0-based): arm 1 visits
+    // every directory but the other arms' own, the others only their arm, meters and products.
+    bool UsedByArm(int arm) const;
     // Values per record: instances x 6 for per-arm directories, instances otherwise.
     int ValueCount() const { return m_instanceCount * (m_perArm ? 6 : 1); }
     // The value index of an arm (0-based) in this directory: the arm for the arm directory,

@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
+#include "text/Format.h"
 #include "text/LeadingNumber.h"
 #include "transfer/FirmwareSignatures.h"
 #include "ui/Ui.h"
@@ -15,15 +16,7 @@ namespace velquist {
 namespace {
 
 constexpr const char* kIdentifyCommand = "PV SY 111";
-// A reply repeats the command and a blank before the value: "PV CF 001 2".
 constexpr std::size_t kValueOffset = 10;
-
-std::string format(const char* pattern, double a, double b = 0)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
 
 // The signature after "GP ": hexadecimal digits from the fourth character.
 std::uint32_t parseSignature(const std::string& reply)
@@ -43,6 +36,11 @@ std::uint32_t parseSignature(const std::string& reply)
 }
 
 } // namespace
+
+std::string DeviceConnection::ReplyValue(const std::string& reply)
+{
+    return reply.size() > kValueOffset ? reply.substr(kValueOffset) : std::string();
+}
 
 ComProtocol* DeviceConnection::Port() const { return m_ports.GetPort(m_doc.port); }
 
@@ -95,9 +93,9 @@ int DeviceConnection::Identify(bool quick)
                 ui.MessageBox("Velquist does not recognize the Tarnvale III revision. \nVerify Velquist is the current "
                               "version (Check Help|About)");
             else if (std::fabs(revision - kProgramRevision) > 0.001f)
-                ui.MessageBox(format("The Tarnvale III online is an older revision (Rev %.2f). \nNot all Rev %.2f "
+                ui.MessageBox(Format("The Tarnvale III online is an older revision (Rev %.2f). \nNot all Rev %.2f "
                                      "program codes may be supported.",
-                                     revision, kProgramRevision));
+                                     double(revision), double(kProgramRevision)));
         }
         if (quick) {
             m_doc.connectionState = std::max(m_doc.connectionState, int(CTarn3Doc::Identified));
@@ -118,12 +116,12 @@ int DeviceConnection::Identify(bool quick)
         // unknown device.
         const float revision = QueryRevision();
         if (revision >= 0)
-            ui.MessageBox(format(revision < 10.02f
+            ui.MessageBox(Format(revision < 10.02f
                                      ? "The Velquist recognizes the addressed device as an MMI (Rev %.2f.) \nThis MMI "
                                        "revision is not supported by Velquist."
                                      : "The Velquist recognizes the addressed device as an MMI (Rev %.2f.) \nVelquist "
                                        "programming is limited to transmitting driver database information only.",
-                                 revision));
+                                 double(revision)));
         else
             ui.MessageBox("Velquist does not recognize the device online. \nVerify Velquist is the current version "
                           "(Check Help|About)");
@@ -199,7 +197,7 @@ std::optional<std::string> DeviceConnection::valueOf(const std::string& command)
     auto reply = SendCommand(command);
     if (!reply)
         return std::nullopt;
-    return reply->size() > kValueOffset ? reply->substr(kValueOffset) : std::string();
+    return ReplyValue(*reply);
 }
 
 int DeviceConnection::CountMeters(int arm)

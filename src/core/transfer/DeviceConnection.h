@@ -30,6 +30,10 @@ public:
     // Meters of one arm (0-based), or of all configured arms when `arm` is negative.
     int CountMeters(int arm);
 
+    // The value part of a reply: it repeats the command and a blank ("PV CF 001 2"), so the
+    // value starts at the eleventh character.
+    static std::string ReplyValue(const std::string& reply);
+
     // The document's open port, or null.
     ComProtocol* Port() const;
     // Opens the document's port when needed and holds one reference on it; false when it

@@ -38,7 +38,6 @@ private:
     int m_row = kFirstRow;
 };
 
-bool namesArm(const CDirectory& dir) { return dir.PerArm() && dir.Type() != CDirectory::Arm; }
 
 int valueIndex(const CDirectory& dir, const CSubdirectory& section, int arm)
 {
@@ -73,7 +72,7 @@ void printSection(Layout& out, const CDirectory& dir, const CSubdirectory& secti
     out.breakBeyond(50);
     if (dir.PerInstanceSections())
         out.put(section.Name());
-    else if (namesArm(dir))
+    else if (dir.HasInstancesPerArm())
         out.put(Format("Arm %d %s %s Directory", arm + 1, dir.DisplayName().c_str(), section.Name().c_str()));
     else
         out.put(Format("%s %s Directory", dir.DisplayName().c_str(), section.Name().c_str()));
@@ -102,7 +101,7 @@ void printDirectory(Layout& out, const CDirectory& dir, int arm, const Parameter
         return;
 
     out.breakBeyond(45);
-    out.put(namesArm(dir) ? Format("***** Arm %d %s Directory *****", arm + 1, dir.DisplayName().c_str())
+    out.put(dir.HasInstancesPerArm() ? Format("***** Arm %d %s Directory *****", arm + 1, dir.DisplayName().c_str())
                           : Format("***** %s Directory *****", dir.DisplayName().c_str()));
     out.advance(2);
     for (const CSubdirectory* s : dir.Sections())
@@ -130,9 +129,7 @@ std::vector<ParameterListing::Page> ParameterListing::PrintAll(const CTarn3Doc& 
         if (doc.armAddresses[std::size_t(arm)] == 0)
             continue; // the whole-document walk leaves such an arm out
         for (const auto& dir : doc.Directories()) {
-            const bool used = arm == 0 ? (dir->Type() != CDirectory::Arm || dir->InstanceIndex() == 0)
-                                       : dir->PerArm() && (dir->Type() != CDirectory::Arm || dir->InstanceIndex() == arm);
-            if (!used)
+            if (!dir->UsedByArm(arm))
                 continue;
             if (dir->Type() == CDirectory::Recipe)
                 recipes = dir.get();

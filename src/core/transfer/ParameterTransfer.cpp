@@ -15,16 +15,6 @@ namespace velquist {
 
 namespace {
 
-// A reply repeats the command and a blank before the value.
-constexpr std::size_t kValueOffset = 10;
-
-std::string valueOfReply(const std::string& reply)
-{
-    return reply.size() > kValueOffset ? reply.substr(kValueOffset) : std::string();
-}
-
-// Per-arm directories other than the arm directory name the arm in their texts.
-bool namesArm(const CDirectory& dir) { return dir.PerArm() && dir.Type() != CDirectory::Arm; }
 
 // The levels of these System codes are the controller's own and are never sent.
 bool levelIsFixed(const CDirectory& dir, int code)
@@ -40,7 +30,7 @@ std::string ParameterTransfer::statusText(Mode mode, const CDirectory& dir, cons
     const char* verb = mode == Mode::Read ? "Reading" : "Downloading";
     if (dir.PerInstanceSections())
         return Format("%s %s ...\n    %s\n    %s", verb, section.Name().c_str(), command.c_str(), reply.c_str());
-    if (!namesArm(dir))
+    if (!dir.HasInstancesPerArm())
         return Format("%s %s %s Directory...\n    %s\n    %s", verb, dir.DisplayName().c_str(), section.Name().c_str(),
                       command.c_str(), reply.c_str());
     return Format("%s Arm %d %s %s Directory...\n    %s\n    %s", verb, m_doc.currentArm + 1, dir.DisplayName().c_str(),
@@ -70,12 +60,12 @@ bool ParameterTransfer::readRecord(ComProtocol& port, CDirectory& dir, CSubdirec
         std::string reply, value;
         const int status = port.ReceiveReply(reply);
         if (status == 0) {
-            value = valueOfReply(reply);
+            value = DeviceConnection::ReplyValue(reply);
         } else if (port.m_lastError == 8) {
             const std::string error = DeviceErrors::Text(port.m_deviceError);
             reply = Format("NO%02u", unsigned(port.m_deviceError));
             m_log.AddEntry(&m_doc,
-                           namesArm(dir) ? Format("Unable to read Arm %d %s %s : %s", m_doc.currentArm + 1,
+                           dir.HasInstancesPerArm() ? Format("Unable to read Arm %d %s %s : %s", m_doc.currentArm + 1,
                                                   dir.DisplayName().c_str(), p.name.c_str(), error.c_str())
                                          : Format("Unable to read %s %s  : %s", dir.DisplayName().c_str(), p.name.c_str(),
                                                   error.c_str()),
@@ -101,7 +91,7 @@ bool ParameterTransfer::readRecord(ComProtocol& port, CDirectory& dir, CSubdirec
             return false;
         std::string levelReply;
         if (port.ReceiveReply(levelReply) == 0) {
-            const std::string level = valueOfReply(levelReply);
+            const std::string level = DeviceConnection::ReplyValue(levelReply);
             const char digit = level.empty() ? '\0' : level[0];
             p.securityLevel = (digit >= '1' && digit <= '5') ? digit - '1' : -1;
             return true;
@@ -140,7 +130,7 @@ bool ParameterTransfer::programRecord(ComProtocol& port, CDirectory& dir, CSubdi
             const std::string error = DeviceErrors::Text(port.m_deviceError);
             reply = Format("NO%02u", unsigned(port.m_deviceError));
             m_log.AddEntry(&m_doc,
-                           namesArm(dir) ? Format("Unable to Program Arm %d %s %s to %s : %s", m_doc.currentArm + 1,
+                           dir.HasInstancesPerArm() ? Format("Unable to Program Arm %d %s %s to %s : %s", m_doc.currentArm + 1,
                                                   dir.DisplayName().c_str(), p.name.c_str(), value.c_str(), error.c_str())
                                          : Format("Unable to Program %s %s to %s : %s", dir.DisplayName().c_str(),
                                                   p.name.c_str(), value.c_str(), error.c_str()),
@@ -213,9 +203,7 @@ bool ParameterTransfer::transferAll(Mode mode, Progress* progress)
     for (int arm = 0; arm < CTarn3Doc::kArms && ok; ++arm) {
         m_doc.currentArm = arm;
         for (const auto& dir : m_doc.Directories()) {
-            const bool used = arm == 0 ? (dir->Type() != CDirectory::Arm || dir->InstanceIndex() == 0)
-                                       : dir->PerArm() && (dir->Type() != CDirectory::Arm || dir->InstanceIndex() == arm);
-            if (!used)
+            if (!dir->UsedByArm(arm))
                 continue;
             if (m_doc.armAddresses[std::size_t(arm)] == 0) {
                 if (progress)
@@ -327,7 +315,7 @@ bool ParameterTransfer::transferSelection(Mode mode, const Selection& selection,
         progress.SetRange(0, section.RecordCount(), 1);
         if (dir.PerInstanceSections())
             progress.SetText(Format("%s %s directory", verb, section.Name().c_str()));
-        else if (!namesArm(dir))
+        else if (!dir.HasInstancesPerArm())
             progress.SetText(Format("%s %s %s directory", verb, dir.DisplayName().c_str(), section.Name().c_str()));
         else
             progress.SetText(Format("%s Arm %d %s %s directory", verb, m_doc.currentArm + 1, dir.DisplayName().c_str(),

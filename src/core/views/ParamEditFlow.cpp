@@ -70,7 +70,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
     if (status != 0) {
         if (port->m_lastError == 8) {
             const std::string prefix =
-                dir.PerArm() && dir.Type() != CDirectory::Arm
+                dir.HasInstancesPerArm()
                     ? Format("Unable to set Arm %d %s %s to %s \n", t.arm + 1, dir.DisplayName().c_str(), p.name.c_str(),
                              display.c_str())
                     : Format("Unable to set %s %s to %s \n", dir.DisplayName().c_str(), p.name.c_str(), display.c_str());
@@ -83,7 +83,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
         p.SetValue(index, oldValue);
         return true;
     }
-    p.SetValue(index, reply.size() > 10 ? reply.substr(10) : std::string());
+    p.SetValue(index, DeviceConnection::ReplyValue(reply));
     doc.connectionState = std::max(doc.connectionState, int(CTarn3Doc::Programmable));
 
     if (newLevel >= 0 && newLevel != p.securityLevel) {

@@ -1,8 +1,8 @@
 #include "views/ValueClipboard.h"
 
-#include "bytes/ByteReader.h"
 #include "bytes/ByteWriter.h"
 #include "document/CTarn3Doc.h"
+#include "document/ValueRecord.h"
 #include "model/CDirectory.h"
 #include "model/CParam.h"
 
@@ -12,29 +12,21 @@ namespace velquist {
 
 namespace {
 
-constexpr std::size_t kValueSize = 40;
-
-bool perArmInstance(const CDirectory& dir) { return dir.PerArm() && dir.Type() != CDirectory::Arm; }
 
 // The instance a record carries: its place inside the arm.
 int instanceInArm(const CDirectory& dir, const CSubdirectory* section)
 {
     if (dir.PerInstanceSections())
         return section ? section->Index() : 0;
-    return perArmInstance(dir) ? dir.InstanceIndex() : 0;
+    return dir.HasInstancesPerArm() ? dir.InstanceIndex() : 0;
 }
 
 void writeSection(ByteWriter& out, const CDirectory& dir, const CSubdirectory& section, int index)
 {
     for (const CParam* p : section.Records()) {
         const std::string& value = p->Value(std::size_t(index));
-        if (value.empty())
-            continue;
-        out.u32le(std::uint32_t(dir.Type()));
-        out.u32le(std::uint32_t(instanceInArm(dir, &section)));
-        out.u32le(p->code);
-        out.text(std::string_view(value).substr(0, kValueSize - 1), kValueSize);
-        out.i16le(std::int16_t(p->securityLevel));
+        if (!value.empty())
+            ValueRecord{dir.Type(), instanceInArm(dir, &section), p->code, value, std::int16_t(p->securityLevel)}.Write(out);
     }
 }
 
@@ -94,41 +86,32 @@ bool ValueClipboard::CanPaste(const Item& source, const Item& target)
 
 ValueClipboard::Result ValueClipboard::Apply(CTarn3Doc& doc, const Item& target, std::span<const std::uint8_t> data)
 {
-    if (!target.directory || data.size() < kRecordSize)
+    const std::vector<ValueRecord> records = ValueRecord::ReadAll(data);
+    if (!target.directory || records.empty())
         return Result::Nothing;
-    ByteReader in(data);
-    std::uint32_t firstType = 0;
-    in.u32le(firstType);
-    if (int(firstType) != target.directory->Type())
+    if (records.front().directoryType != target.directory->Type())
         return Result::Refused;
 
     const int targetIndex = ValueIndex(target);
     const bool wholeRecipes = target.directory->PerInstanceSections() && !target.section;
     const bool armTarget = target.directory->Type() == CDirectory::Arm && !target.section;
-    ByteReader records(data);
-    while (records.remaining() >= kRecordSize) {
-        std::uint32_t type = 0, instance = 0, code = 0;
-        std::string value;
-        std::int16_t level = -1;
-        records.u32le(type);
-        records.u32le(instance);
-        records.u32le(code);
-        records.text(kValueSize, value);
-        records.i16le(level);
-        CDirectory* dir = doc.FirstDirectory(int(type));
+    for (const ValueRecord& r : records) {
+        // On the clipboard the index field is the instance inside its arm.
+        const int instance = r.index;
+        CDirectory* dir = doc.FirstDirectory(r.directoryType);
         if (!dir)
             continue;
         int index = targetIndex;
         if (wholeRecipes)
-            index = int(instance);
-        else if (armTarget && (type == CDirectory::Meter || type == CDirectory::Product))
-            index = target.arm * dir->InstanceCount() + int(instance);
-        CParam* p = dir->FindParam(int(code));
+            index = instance;
+        else if (armTarget && (r.directoryType == CDirectory::Meter || r.directoryType == CDirectory::Product))
+            index = target.arm * dir->InstanceCount() + instance;
+        CParam* p = dir->FindParam(r.code);
         if (!p || index < 0)
             continue;
-        p->SetValue(std::size_t(index), value);
+        p->SetValue(std::size_t(index), r.text);
         if (index == 0)
-            p->securityLevel = (level >= 0 && level <= 4) ? level : -1;
+            p->securityLevel = r.SecurityLevel();
     }
     doc.UpdateAllViews();
     doc.SetModifiedFlag();

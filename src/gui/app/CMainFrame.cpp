@@ -561,8 +561,7 @@ bool CMainFrame::saveDocument(OpenDocument& entry, bool askForName)
     velquist::CDocument& doc = *entry.document;
     std::filesystem::path path = doc.PathName();
     if (askForName || path.empty()) {
-        const QString chosen =
-            QFileDialog::getSaveFileName(this, "Save As", toQ(doc.Title()), QString(kFileFilter).replace("(", "(").append(""));
+        const QString chosen = QFileDialog::getSaveFileName(this, "Save As", toQ(doc.Title()), kFileFilter);
         if (chosen.isEmpty())
             return false;
         path = toStd(chosen.endsWith(".T3X", Qt::CaseInsensitive) ? chosen : chosen + ".T3X");
