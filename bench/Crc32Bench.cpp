@@ -1,4 +1,4 @@
-#include "comm/Crc32.h"
+#include "bytes/Crc32.h"
 
 #include <benchmark/benchmark.h>
 

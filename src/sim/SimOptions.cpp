@@ -2,8 +2,6 @@
 
 #include "SignatureTable.h"
 
-#include "Version.h"
-
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -37,10 +35,10 @@ std::optional<std::uint32_t> ParseSignature(const std::string& text)
 std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
 {
     CLI::App app{"velquist-sim: a simulated Tarnvale III controller on a pseudo-terminal"};
-    app.set_version_flag("--version", std::string("velquist-sim ") + kProgramRevisionText);
+    app.set_version_flag("--version", std::string("velquist-sim ") + VELQUIST_REVISION_TEXT);
     std::string addresses = "1,2,3,4,5,6";
     std::vector<std::string> more;
-    std::string revision = kProgramRevisionText;
+    std::string revision = VELQUIST_REVISION_TEXT;
     std::string signature;
     std::uint32_t seed = 0;
     app.add_option("--addresses", addresses, "line addresses of the controller, one per arm, arm 1 first")
