@@ -95,6 +95,51 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 11105);
     }
 
+    void f1ReportsContext()
+    {
+        CParam p = integerParam();
+        CParamEditDlg dlg(setupFor(p, "5"));
+        QSignalSpy spy(&dlg, &CParamEditDlg::helpRequested);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClick(dlg.focusWidget(), Qt::Key_F1);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 11105);
+    }
+
+    // Opening the dialog and typing replaces the value; Enter sends what was typed.
+    void typingReplacesNewValue()
+    {
+        CParam p = integerParam();
+        CParamEditDlg dlg(setupFor(p, "5"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.focusWidget(), static_cast<QWidget*>(dlg.newValueEdit()));
+        QCOMPARE(dlg.newValueEdit()->selectedText(), QString("005"));
+        QTest::keyClicks(dlg.focusWidget(), "42");
+        QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.NewValue(), std::string("42"));
+    }
+
+    void focusOnOptionListOrFirstBox()
+    {
+        CParam p = integerParam();
+        p.flags = CParam::kHasOptions;
+        p.maximum = 1;
+        p.options = {"No", "Yes"};
+        CParamEditDlg options(setupFor(p, "1 Yes"));
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        QCOMPARE(options.focusWidget(), static_cast<QWidget*>(options.optionList()));
+
+        CParam alarms = integerParam();
+        CAlarmBitmapDlg boxes(setupFor(alarms, "0"));
+        boxes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&boxes));
+        QCOMPARE(boxes.focusWidget(), static_cast<QWidget*>(boxes.checkBoxes().first()));
+    }
+
     void optionListEntriesAndPreselection()
     {
         CParam p = integerParam();

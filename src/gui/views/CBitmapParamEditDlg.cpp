@@ -54,3 +54,5 @@ bool CBitmapParamEditDlg::CommitValue(std::string& value)
     value = velquist::BitPattern::BitsToValue(bits);
     return true;
 }
+
+QWidget* CBitmapParamEditDlg::valueFocusWidget() const { return m_boxes.isEmpty() ? nullptr : m_boxes.first(); }

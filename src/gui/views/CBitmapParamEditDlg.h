@@ -22,6 +22,7 @@ public:
 
 protected:
     bool CommitValue(std::string& value) override;
+    QWidget* valueFocusWidget() const override;
 
 private:
     void addCheckBoxes();

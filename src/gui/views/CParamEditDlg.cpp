@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -88,7 +89,35 @@ void CParamEditDlg::build(ValueArea area)
     connect(buttons, &QDialogButtonBox::accepted, this, &CParamEditDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { emit helpRequested(m_setup.helpContext); });
+    // F1 inside a modal dialog never reaches the main window's Help menu.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { emit helpRequested(m_setup.helpContext); });
     layout->addWidget(buttons);
+}
+
+void CParamEditDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    focusValue();
+}
+
+void CParamEditDlg::focusValue()
+{
+    // The person opened the dialog to type a new value: start there, with the old one selected
+    // so that typing replaces it, and never on the read-only current value.
+    QWidget* target = valueFocusWidget();
+    if (!target)
+        return;
+    target->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        edit->selectAll();
+}
+
+QWidget* CParamEditDlg::valueFocusWidget() const
+{
+    if (!m_valueStack)
+        return nullptr;
+    return param().HasOptions() ? static_cast<QWidget*>(m_options) : m_newValueEdit;
 }
 
 void CParamEditDlg::addValueRows()
@@ -96,6 +125,8 @@ void CParamEditDlg::addValueRows()
     m_currentValue = new QLineEdit(valueText(m_setup.currentValue), this);
     m_currentValue->setObjectName("currentValue");
     m_currentValue->setReadOnly(true);
+    // Still selectable with the mouse, but Tab and the first focus go to the new value.
+    m_currentValue->setFocusPolicy(Qt::ClickFocus);
     m_form->addRow("Current Value:", m_currentValue);
 
     // The option list takes the place of the edit when the definition has one.

@@ -78,6 +78,10 @@ protected:
     // Turns the controls into the value to store; false (with the person told why and the
     // focus put back) when the value is refused.
     virtual bool CommitValue(std::string& value);
+    void showEvent(QShowEvent* event) override;
+    // The control that takes the focus when the dialog opens (the new value or the option
+    // list); a variant with its own controls names its first one.
+    virtual QWidget* valueFocusWidget() const;
     // The empty place where a variant puts its own controls instead of the value rows.
     QWidget* valueArea() const { return m_valueArea; }
     const Setup& setup() const { return m_setup; }
@@ -91,6 +95,7 @@ private:
     void fillOptions();
     void fillLevels();
     void refuse(const std::string& message, QWidget* field);
+    void focusValue();
     QString valueText(const std::string& bytes) const;
     std::string valueBytes(const QString& text) const;
 
