@@ -156,10 +156,11 @@ TEST(CliDefinitionsTest, BuildWithoutControllerFailsAndLeavesTheFolderAsItWas)
     SimProcess silent({"--drop", "1"}); // a controller that never answers: one time-out
     struct Case {
         std::string port;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
-        {(home / "no-such-line").string(), "Unable to open Com1 - Not found or in use\n"},
+        {(home / "no-such-line").string(),
+         "Unable to open Com1 (" + (home / "no-such-line").string() + ") - Not found or in use\n"},
         {silent.Link(), "Error on COM1: - Timeout waiting for response\n"},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,7 @@ TEST(CliSendTest, PrintsTheReplyTheRejectionOrTheFailureWithItsExitCode)
         std::vector<std::string> args;
         int exitCode;
         const char* out;
-        const char* err;
+        std::string err;
     };
     const Case cases[] = {
         {{"--port", sim.Link(), "--protocol", "minicomputer", "--address", "7", "send", "GP"}, 0, "GP 34B21A75\n", ""},
@@ -24,7 +24,7 @@ TEST(CliSendTest, PrintsTheReplyTheRejectionOrTheFailureWithItsExitCode)
         {{"--port", sim.Link(), "send", "PV", "SY", "111"}, 0, "PV SY 111 ", ""},
         {{"--port", sim.Link(), "--protocol", "terminal", "send", "ZZ"}, 1, "NO00 - Invalid Command\n", ""},
         {{"--port", (home / "no-such-line").string(), "send", "GP"}, 2, "",
-         "Unable to open Com1 - Not found or in use\n"},
+         "Unable to open Com1 (" + (home / "no-such-line").string() + ") - Not found or in use\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

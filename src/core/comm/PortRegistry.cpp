@@ -2,9 +2,8 @@
 
 #include "comm/MiniProtocol.h"
 #include "comm/ModeString.h"
+#include "comm/PortOpenFailure.h"
 #include "platform/SerialStreamFactory.h"
-
-#include <cstdio>
 
 namespace velquist {
 
@@ -48,9 +47,8 @@ int PortRegistry::OpenPort(int n, bool useMinicomputer, const Dcb* dcb)
         port = std::make_unique<TerminalProtocol>(n, *dcb, ComProtocol::kTerminal, std::move(stream), m_ui);
 
     if (port->m_state == 0) {
+        const std::string text = PortOpenFailure::Text(n, port->Stream());
         port.reset();
-        char text[64];
-        std::snprintf(text, sizeof text, "Unable to open Com%d - Not found or in use", n);
         m_ui.MessageBox(text, MsgButtons::Ok, MsgIcon::Warning);
         return 0;
     }

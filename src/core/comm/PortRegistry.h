@@ -32,7 +32,8 @@ public:
     // (Re)opens COM n in the Minicomputer or the Terminal protocol with `dcb`, or without one
     // with the line settings stored for the port in section "Comm" (default 38400,N,8,1).
     // Returns 1 when the port is open. An unusable stored setting returns 0 silently; a device
-    // that cannot be opened says "Unable to open Com%d - Not found or in use". User counts
+    // that cannot be opened says "Unable to open Com%d (device) - Not found or in use"
+    // (PortOpenFailure). User counts
     // are not changed.
     int OpenPort(int n, bool useMinicomputer, const Dcb* dcb);
     // Adds a user to an open port: 1, or 0 when the port is not open.

@@ -137,5 +137,5 @@ TEST(PortRegistryDefault, WithoutAFactoryTheSettingsNameTheDevice)
     PortRegistry registry(ui, settings);
     EXPECT_EQ(registry.OpenPort(7, false, nullptr), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], "Unable to open Com7 - Not found or in use");
+    EXPECT_EQ(ui.messages[0], "Unable to open Com7 (" + (dir / "no-such-device").string() + ") - Not found or in use");
 }
