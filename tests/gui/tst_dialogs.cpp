@@ -3,6 +3,9 @@
 #include "app/CStringArrayDialog.h"
 #include "app/CTarn3Options.h"
 #include "app/CToolDlg.h"
+#include "app/HelpWindow.h"
+#include "app/CMainFrame.h"
+#include "transfer/DeviceConnection.h"
 #include "document/DocumentOptions.h"
 #include "platform/FileIo.h"
 #include "platform/ProfileFile.h"
@@ -13,6 +16,8 @@
 #include "TransferFixture.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -146,8 +151,8 @@ private slots:
         QCOMPARE(dlg.protocolList()->currentText(), QString("Terminal    (CR/LF)"));
         QCOMPARE(dlg.portList()->count(), 100);
         QCOMPARE(dlg.portList()->itemText(0), QString("Not Assigned"));
-        QCOMPARE(dlg.portList()->itemText(99), QString("Com 99"));
-        QCOMPARE(dlg.portList()->currentText(), QString("Com 12"));
+        QCOMPARE(dlg.portList()->itemText(99), QString("Com 99  (/dev/ttyS98)"));
+        QCOMPARE(dlg.portList()->currentText(), QString("Com 12  (/dev/ttyS11)"));
         const QStringList addresses{"7", "8", "9", "0", "11", "99"};
         for (int arm = 0; arm < 6; ++arm)
             QCOMPARE(dlg.addressEdit(arm)->text(), addresses[arm]);
@@ -217,6 +222,108 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "1a-2 34");
         QCOMPARE(edit->text(), QString("12"));
+    }
+
+    // A number above 99 from a file is shown whole and marked, and OK is refused until it is
+    // corrected; it is never cut to its first two digits.
+    void optionsStoredAddressOutOfRange()
+    {
+        ScriptedUi ui;
+        TempDir dir;
+        DocumentOptions options;
+        options.addresses = {120, 2, 3, 4, 5, 6};
+        CTarn3Options dlg(options, ProfileFile(dir / "VQ3X.INI"), ui);
+        dlg.show();
+        QLineEdit* base = dlg.addressEdit(0);
+        QCOMPARE(base->text(), QString("120"));
+        QVERIFY(!base->toolTip().isEmpty());
+        QVERIFY(dlg.addressEdit(1)->toolTip().isEmpty());
+        QCOMPARE(dlg.Options().addresses[0], 120);
+
+        dlg.accept();
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(int(ui.messages.size()), 1);
+        QCOMPARE(Text(ui.messages.front()), QString("Arm 1 (Base) address 120 is not valid.\nEnter an address from 1 to 99."));
+        QCOMPARE(base->selectedText(), QString("120"));
+
+        QTest::keyClicks(base, "12");
+        QCOMPARE(base->text(), QString("12"));
+        QVERIFY(base->toolTip().isEmpty());
+        dlg.accept();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.Options().addresses[0], 12);
+        QCOMPARE(int(ui.messages.size()), 1);
+    }
+
+    // Each COM number shows its device; the device of a number can be picked or typed and is
+    // stored for that number on OK only.
+    void optionsDevicePerPort_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void optionsDevicePerPort()
+    {
+        QFETCH(bool, ok);
+        ScriptedUi ui;
+        TempDir dir;
+        const ProfileFile settings(dir / "VQ3X.INI");
+        QVERIFY(settings.WriteString("Ports", "COM3", "/dev/ttyUSB0"));
+        const std::vector<velquist::ComDevicePaths::Device> devices{{"/dev/ttyUSB0", "FTDI FT232R USB UART"},
+                                                                   {"/dev/ttyS0", ""}};
+        DocumentOptions options;
+        options.port = 3;
+        CTarn3Options dlg(options, settings, ui, nullptr, devices);
+
+        QCOMPARE(dlg.portList()->itemText(1), QString("Com 1  (/dev/ttyS0)"));
+        QCOMPARE(dlg.portList()->itemText(3), QString("Com 3  (/dev/ttyUSB0 - FTDI FT232R USB UART)"));
+        QCOMPARE(dlg.deviceList()->count(), 2);
+        QCOMPARE(dlg.deviceList()->currentText(), QString("/dev/ttyUSB0"));
+        QCOMPARE(dlg.adapterLabel()->text(), QString("FTDI FT232R USB UART"));
+
+        dlg.portList()->setCurrentIndex(2);
+        QCOMPARE(dlg.deviceList()->currentText(), QString("/dev/ttyS1"));
+        QCOMPARE(dlg.adapterLabel()->text(), QString());
+        dlg.deviceList()->setCurrentIndex(0); // picked from the list
+        QCOMPARE(dlg.portList()->itemText(2), QString("Com 2  (/dev/ttyUSB0 - FTDI FT232R USB UART)"));
+        dlg.portList()->setCurrentIndex(4);
+        dlg.deviceList()->lineEdit()->selectAll();
+        QTest::keyClicks(dlg.deviceList()->lineEdit(), "/dev/pts/7"); // typed
+        dlg.portList()->setCurrentIndex(3);
+        QCOMPARE(dlg.deviceList()->currentText(), QString("/dev/ttyUSB0"));
+        dlg.portList()->setCurrentIndex(0);
+        QVERIFY(!dlg.deviceList()->isEnabled());
+
+        const std::map<int, std::string> expected{{2, "/dev/ttyUSB0"}, {4, "/dev/pts/7"}};
+        QVERIFY(dlg.ChangedDevices() == expected);
+        ok ? dlg.accept() : dlg.reject();
+        QCOMPARE(Text(settings.GetString("Ports", "COM2", "none")), ok ? QString("/dev/ttyUSB0") : QString("none"));
+        QCOMPARE(Text(settings.GetString("Ports", "COM4", "none")), ok ? QString("/dev/pts/7") : QString("none"));
+        QCOMPARE(Text(settings.GetString("Ports", "COM3", "none")), QString("/dev/ttyUSB0"));
+    }
+
+    // A new device for the document's own port takes effect at once: the port is reopened
+    // and the controller identified again.
+    void optionsRunReconnectsOnNewDevice()
+    {
+        velquist::test::TransferFixture fixture;
+        auto& doc = *fixture.doc;
+        const ProfileFile settings(fixture.dir / "VQ3X.INI");
+        velquist::DeviceConnection(doc, fixture.ports).Identify(false);
+        QVERIFY(doc.portHeld);
+        fixture.controller->commands.clear();
+
+        WhenModal<CTarn3Options>([](CTarn3Options* dlg) {
+            dlg->deviceList()->setEditText("/dev/ttyUSB7");
+            dlg->accept();
+        });
+        QVERIFY(CTarn3Options::Run(nullptr, doc, fixture.ports, settings, fixture.ui));
+        QCOMPARE(Text(settings.GetString("Ports", "COM1", "")), QString("/dev/ttyUSB7"));
+        QVERIFY(fixture.ports.GetPort(1));
+        QVERIFY(!fixture.controller->commands.empty());
+        QCOMPARE(QString::fromStdString(fixture.controller->commands.front().second), QString("PV SY 111"));
+        QCOMPARE(fixture.ports.UserCount(1), 1);
     }
 
     void optionsDescriptionCutAt32()
@@ -414,6 +521,31 @@ private slots:
         QVERIFY(!std::filesystem::exists(settings.path()));
     }
 
+    void appOptionsHelpButtonAndF1_data()
+    {
+        QTest::addColumn<bool>("f1");
+        QTest::newRow("Help button") << false;
+        QTest::newRow("F1") << true;
+    }
+    void appOptionsHelpButtonAndF1()
+    {
+        QFETCH(bool, f1);
+        TempDir dir;
+        CAppOptionsDlg dlg{ProfileFile(dir / "VQ3X.INI")};
+        connect(&dlg, &CAppOptionsDlg::helpRequested, &dlg, [&dlg](int context) { HelpWindow::ShowContext(&dlg, context); });
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        if (f1)
+            QTest::keyClick(dlg.focusWidget() ? dlg.focusWidget() : static_cast<QWidget*>(&dlg), Qt::Key_F1);
+        else
+            dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+        HelpWindow* help = dlg.findChild<HelpWindow*>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->currentAnchor(), QString("ctx-1140"));
+        help->close();
+    }
+
     // ---- CToolDlg ----
     void toolDlgRoundTrip_data()
     {
@@ -444,7 +576,7 @@ private slots:
         CToolDlg dlg(CToolDlg::Settings{});
         QCOMPARE(QStringList({dlg.mainBox()->text(), dlg.editBox()->text(), dlg.showTipsButton()->text(),
                               dlg.hideTipsButton()->text(), dlg.colorButton()->text(), dlg.monochromeButton()->text()}),
-                 QStringList({"&Main", "&Edit", "&Show", "&Hide", "&Color", "B&W"}));
+                 QStringList({"&Main", "&Edit", "&Show", "&Hide", "&Color", "B&&W"}));
     }
 
     // ---- CStringArrayDialog ----
@@ -467,6 +599,19 @@ private slots:
         QFETCH(int, com);
         QFETCH(int, address);
         QTEST(CStringArrayDialog::DocumentLine(title, com, address), "line");
+    }
+
+    // The chooser's line of an open configuration is cut by characters, not by bytes.
+    void chooserLineOfNonAsciiTitle()
+    {
+        velquist::test::DocumentFixture fixture;
+        auto doc = fixture.NewDocument();
+        doc->SetTitle("\xC3\x9C" "berlandwerk-S\xC3\xBC" "d.T3X"); // "Überlandwerk-Süd.T3X" in UTF-8
+        doc->port = 3;
+        doc->baseAddress = 5;
+        QCOMPARE(CMainFrame::ChooserLine(*doc), QString::fromUtf8("Überlandwerk \t\t(Com3,  Address 5)"));
+        doc->SetTitle("\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5.T3X"); // seven "å": no split
+        QCOMPARE(CMainFrame::ChooserLine(*doc), QString::fromUtf8("ååååååå.T3X  \t\t(Com3,  Address 5)"));
     }
 
     void stringArrayShowsAlignedLines()

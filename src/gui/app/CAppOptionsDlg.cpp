@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <string>
@@ -27,6 +28,7 @@ CAppOptionsDlg::CAppOptionsDlg(velquist::ProfileFile settings, QWidget* parent)
     : QDialog(parent), m_settings(std::move(settings)), m_values(Read(m_settings))
 {
     setWindowTitle(kWindowTitle);
+    setProperty("helpContext", kHelpContext);
 
     auto* view = new QGroupBox("Parameter List", this);
     m_showSecurityLevel = new QCheckBox("Display security level in parameter list view", view);
@@ -54,9 +56,13 @@ CAppOptionsDlg::CAppOptionsDlg(velquist::ProfileFile settings, QWidget* parent)
     printLayout->addWidget(m_printSecurityLevel);
     printLayout->addLayout(filterRow);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { emit helpRequested(kHelpContext); });
+    // F1 inside a modal dialog never reaches the main window's Help menu.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { emit helpRequested(kHelpContext); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view);

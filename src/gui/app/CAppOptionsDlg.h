@@ -13,6 +13,7 @@ class CAppOptionsDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kWindowTitle = "Velquist General Options";
+    static constexpr int kHelpContext = 1140;
 
     // The values the dialog edits, as the settings file holds them.
     struct Values {
@@ -43,6 +44,10 @@ public:
 
 public slots:
     void accept() override;
+
+signals:
+    // The Help button and F1, with the dialog's help context number.
+    void helpRequested(int context);
 
 private:
     velquist::ProfileFile m_settings;

@@ -698,7 +698,8 @@ void CMainFrame::UpdateStatusPanes()
 
 QString CMainFrame::ChooserLine(const velquist::CTarn3Doc& doc)
 {
-    return toQ(velquist::Format("%-12.12s \t\t(Com%d,  Address %d)", doc.Title().c_str(), doc.port, doc.baseAddress));
+    // The title is cut by characters (a byte cut could split one).
+    return CStringArrayDialog::DocumentLine(QString::fromStdString(doc.Title()), doc.port, doc.baseAddress);
 }
 
 velquist::ComProtocol* CMainFrame::GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess)
@@ -745,6 +746,7 @@ velquist::CTarn3Doc* CMainFrame::ChooseConfiguration()
 void CMainFrame::OnOptionsGeneral()
 {
     CAppOptionsDlg dlg(m_services.settings, this);
+    connect(&dlg, &CAppOptionsDlg::helpRequested, this, [this](int context) { m_services.showHelp(context); });
     if (dlg.exec() != QDialog::Accepted)
         return;
     // Every view of every configuration shows the new settings.

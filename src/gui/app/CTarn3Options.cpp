@@ -4,6 +4,7 @@
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
 #include "text/CharacterSet.h"
+#include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
 
 #include <QComboBox>
@@ -15,15 +16,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 using velquist::CharacterSet;
+using velquist::ComDevicePaths;
 using velquist::DocumentOptions;
 
 namespace {
 
 constexpr int kDescriptionLength = 32;
 constexpr int kPorts = 99;
+constexpr int kMaxAddress = 99;
+// Long enough to show any stored number whole, so that none is cut to two digits unseen;
+// what the person types is held to two digits by the validator.
+constexpr int kAddressFieldLength = 11;
 // The description is held as bytes of the Windows Latin-1 page, like the file stores it.
 constexpr int kDescriptionCodePage = 0;
 
@@ -40,10 +47,13 @@ std::string ToBytes(const QString& text)
 } // namespace
 
 CTarn3Options::CTarn3Options(const DocumentOptions& options, velquist::ProfileFile settings, velquist::Ui& ui,
-                             QWidget* parent)
-    : QDialog(parent), m_settings(std::move(settings)), m_ui(ui)
+                             QWidget* parent, std::vector<ComDevicePaths::Device> devices)
+    : QDialog(parent), m_settings(std::move(settings)), m_ui(ui), m_devices(std::move(devices))
 {
     setWindowTitle(kWindowTitle);
+    m_storedDevices.push_back({});
+    for (int port = 1; port <= kPorts; ++port)
+        m_storedDevices.push_back(ComDevicePaths::PathFor(port, m_settings));
 
     m_type = new QComboBox(this);
     for (const char* name : DocumentOptions::ModelNames())
@@ -84,19 +94,106 @@ QWidget* CTarn3Options::createCommunications()
     for (const char* name : DocumentOptions::ProtocolNames())
         m_protocol->addItem(QString::fromLatin1(name));
     m_port = new QComboBox(box);
-    for (int port = 0; port <= kPorts; ++port)
-        m_port->addItem(QString::fromStdString(DocumentOptions::PortName(port)));
+    m_port->addItem(QString::fromStdString(DocumentOptions::PortName(0)));
+    for (int port = 1; port <= kPorts; ++port) {
+        const std::string device = deviceOf(port);
+        m_port->addItem(PortEntry(port, device, ComDevicePaths::AdapterOf(device, m_devices)));
+    }
     m_port->setMaxVisibleItems(12);
+    // The list shows the long entries whole; the closed box stays a sensible width.
+    m_port->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_port->setMinimumContentsLength(24);
+    m_port->view()->setMinimumWidth(m_port->view()->sizeHintForColumn(0) + 24);
+
+    // The device a COM number stands for: one of those present, or any path typed.
+    m_device = new QComboBox(box);
+    m_device->setEditable(true);
+    m_device->setInsertPolicy(QComboBox::NoInsert);
+    m_device->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_device->setMinimumContentsLength(24);
+    for (const ComDevicePaths::Device& d : m_devices) {
+        m_device->addItem(QString::fromStdString(d.path));
+        if (!d.adapter.empty())
+            m_device->setItemData(m_device->count() - 1, QString::fromStdString(d.adapter), Qt::ToolTipRole);
+    }
+    m_device->view()->setMinimumWidth(m_device->view()->sizeHintForColumn(0) + 24);
+    m_adapter = new QLabel(box);
+    m_adapter->setObjectName("adapter");
+
     m_commSettings = new QPushButton("Comm &Settings...", box);
     m_commSettings->setAutoDefault(false);
     connect(m_port, &QComboBox::currentIndexChanged, this, &CTarn3Options::updateCommSettingsButton);
+    connect(m_port, &QComboBox::currentIndexChanged, this, &CTarn3Options::showDeviceOfPort);
+    connect(m_device, &QComboBox::editTextChanged, this, &CTarn3Options::onDeviceEdited);
     connect(m_commSettings, &QPushButton::clicked, this, &CTarn3Options::OnCommSettings);
 
     auto* form = new QFormLayout(box);
     form->addRow("Protocol:", m_protocol);
     form->addRow("Com Port:", m_port);
+    auto* deviceLabel = new QLabel("&Device:", box);
+    deviceLabel->setBuddy(m_device);
+    form->addRow(deviceLabel, m_device);
+    form->addRow(QString(), m_adapter);
     form->addRow(QString(), m_commSettings);
     return box;
+}
+
+QString CTarn3Options::PortEntry(int port, const std::string& device, const std::string& adapter)
+{
+    QString entry = QString::fromStdString(DocumentOptions::PortName(port));
+    if (device.empty())
+        return entry;
+    entry += "  (" + QString::fromStdString(device);
+    if (!adapter.empty())
+        entry += " - " + QString::fromStdString(adapter);
+    return entry + ")";
+}
+
+std::string CTarn3Options::deviceOf(int port) const
+{
+    if (auto it = m_deviceEdits.find(port); it != m_deviceEdits.end())
+        return it->second;
+    return m_storedDevices.at(std::size_t(port));
+}
+
+void CTarn3Options::showDeviceOfPort()
+{
+    const int port = m_port->currentIndex();
+    const QString text = port > 0 ? QString::fromStdString(deviceOf(port)) : QString();
+    m_showingDevice = true;
+    m_device->setEnabled(port > 0);
+    // Select the list's own entry when there is one, so that picking another one always
+    // counts as a change.
+    m_device->setCurrentIndex(m_device->findText(text));
+    m_device->setEditText(text);
+    m_showingDevice = false;
+    const std::string device = port > 0 ? deviceOf(port) : std::string();
+    m_adapter->setText(QString::fromStdString(ComDevicePaths::AdapterOf(device, m_devices)));
+}
+
+void CTarn3Options::onDeviceEdited(const QString& text)
+{
+    const int port = m_port->currentIndex();
+    if (m_showingDevice || port < 1)
+        return;
+    const std::string device = text.trimmed().toStdString();
+    m_deviceEdits[port] = device;
+    const std::string adapter = ComDevicePaths::AdapterOf(device, m_devices);
+    m_port->setItemText(port, PortEntry(port, device, adapter));
+    m_adapter->setText(QString::fromStdString(adapter));
+}
+
+std::map<int, std::string> CTarn3Options::ChangedDevices() const
+{
+    std::map<int, std::string> changed;
+    for (const auto& [port, device] : m_deviceEdits) {
+        // An emptied field gives the number back its default device.
+        const std::string& stored = m_storedDevices.at(std::size_t(port));
+        const std::string wanted = device.empty() ? "/dev/ttyS" + std::to_string(port - 1) : device;
+        if (wanted != stored)
+            changed[port] = device;
+    }
+    return changed;
 }
 
 QWidget* CTarn3Options::createAddresses()
@@ -108,9 +205,10 @@ QWidget* CTarn3Options::createAddresses()
     for (int arm = 0; arm < int(m_addresses.size()); ++arm) {
         auto* edit = new QLineEdit(box);
         edit->setValidator(digits);
-        edit->setMaxLength(2);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("0000") + 12);
+        edit->setMaxLength(kAddressFieldLength);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("00000") + 12);
         m_addresses[arm] = edit;
+        connect(edit, &QLineEdit::textChanged, this, [this, arm] { markAddress(arm); });
         form->addRow(arm == 0 ? QString("Arm 1 (Base):") : QString("Arm %1:").arg(arm + 1), edit);
     }
     return box;
@@ -142,6 +240,46 @@ void CTarn3Options::fill(const DocumentOptions& options)
         m_addresses[arm]->setText(QString::number(options.addresses[arm]));
     m_codePage->setCurrentIndex(options.codePage);
     updateCommSettingsButton();
+    showDeviceOfPort();
+}
+
+namespace {
+
+// An address as the edit holds it is usable when empty (0) or 0..99.
+bool AddressInRange(const QString& text)
+{
+    bool ok = true;
+    const int value = text.isEmpty() ? 0 : text.toInt(&ok);
+    return ok && value >= 0 && value <= kMaxAddress;
+}
+
+QString ArmName(int arm) { return arm == 0 ? QString("Arm 1 (Base)") : QString("Arm %1").arg(arm + 1); }
+
+} // namespace
+
+void CTarn3Options::markAddress(int arm)
+{
+    QLineEdit* edit = m_addresses.at(std::size_t(arm));
+    const bool valid = AddressInRange(edit->text());
+    // A number from the file that is no address stays as it is, marked, until corrected.
+    edit->setStyleSheet(valid ? QString() : QString("QLineEdit { color: red; }"));
+    edit->setToolTip(valid ? QString() : QString("Not a valid address: enter 1 to 99"));
+}
+
+bool CTarn3Options::addressesInRange()
+{
+    for (std::size_t arm = 0; arm < m_addresses.size(); ++arm) {
+        QLineEdit* edit = m_addresses[arm];
+        if (AddressInRange(edit->text()))
+            continue;
+        m_ui.MessageBox(QString("%1 address %2 is not valid.\nEnter an address from 1 to 99.")
+                            .arg(ArmName(int(arm)), edit->text())
+                            .toStdString());
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 DocumentOptions CTarn3Options::Options() const
@@ -160,8 +298,11 @@ DocumentOptions CTarn3Options::Options() const
 
 void CTarn3Options::accept()
 {
-    if (Options().Validate(m_ui))
-        QDialog::accept();
+    if (!addressesInRange() || !Options().Validate(m_ui))
+        return;
+    for (const auto& [port, device] : ChangedDevices())
+        ComDevicePaths::Store(port, device, m_settings);
+    QDialog::accept();
 }
 
 void CTarn3Options::OnCommSettings()
@@ -183,7 +324,14 @@ bool CTarn3Options::Run(QWidget* parent, velquist::CTarn3Doc& doc, velquist::Por
     CTarn3Options dlg(DocumentOptions::FromDocument(doc), settings, ui, parent);
     if (dlg.exec() != QDialog::Accepted)
         return false;
-    dlg.Options().Apply(doc, ports);
+    // A port whose device changed is closed, so that every document on it reopens it on the
+    // new device; this document reconnects at once.
+    const auto changed = dlg.ChangedDevices();
+    for (const auto& entry : changed)
+        ports.ClosePort(entry.first);
+    const bool reconnected = dlg.Options().Apply(doc, ports);
+    if (!reconnected && doc.portHeld && changed.count(doc.port))
+        velquist::DeviceConnection(doc, ports).Identify(false);
     // The code page may have changed: the views redraw their texts.
     doc.UpdateAllViews();
     return true;

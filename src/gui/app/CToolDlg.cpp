@@ -33,7 +33,8 @@ CToolDlg::CToolDlg(const Settings& settings, QWidget* parent) : QDialog(parent)
     m_showTips = new QRadioButton("&Show");
     m_hideTips = new QRadioButton("&Hide");
     m_color = new QRadioButton("&Color");
-    m_monochrome = new QRadioButton("B&W");
+    // "B&W" is the label, not a mnemonic: the ampersand is doubled to be shown.
+    m_monochrome = new QRadioButton("B&&W");
 
     // Each group box keeps its own pair of radio buttons exclusive.
     auto* groups = new QHBoxLayout;
