@@ -1,4 +1,6 @@
 #include "app/AppServices.h"
+#include "app/CFindDialog.h"
+#include "app/CSearchBox.h"
 #include "app/CProgressWnd.h"
 #include "app/DisplayFonts.h"
 #include "comm/PortRegistry.h"
@@ -27,7 +29,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QCheckBox>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPrintPreviewDialog>
 #include <QTimer>
 #include <QProcess>
@@ -562,6 +568,100 @@ private slots:
         }
     }
 
+    // The first showing sizes the columns to the longest texts of the rows, on screen or not.
+    void listColumnsSizedToContentsOnFirstShow()
+    {
+        OfflineEnv e;
+        const std::string longName = "156 Arm 1 Hybrid Ratio Meter Flow Tolerance Alarm Limit";
+        e.doc->FindParam(CDirectory::System, 156)->name = longName;
+        CSplitterFrame& frame = e.Frame();
+        frame.resize(1000, 120); // a few rows on screen only
+        e.Select(e.Item(CDirectory::System, 0, 0, 1));
+        CParamListView& list = e.List();
+        QCOMPARE(list.columnWidth(0), 180); // not yet shown
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QFontMetrics metrics(list.font());
+        QVERIFY2(list.columnWidth(0) > metrics.horizontalAdvance(QString::fromStdString(longName)),
+                 qPrintable(QString::number(list.columnWidth(0))));
+        QVERIFY(list.columnWidth(1) < 180); // values are short
+        // Another section later keeps the widths.
+        const int first = list.columnWidth(0);
+        e.Select(e.Item(CDirectory::System, 0, 0, 6));
+        QCOMPARE(list.columnWidth(0), first);
+        QVERIFY(e.settings.GetString("ParamView", CParamListView::kWidthsKey, "").empty());
+    }
+
+    // Widths the person sets on the header are kept in the settings file and used by the next
+    // list that is shown; resizing the window does not count as setting them.
+    void listColumnWidthsSetByThePersonAreKept()
+    {
+        OfflineEnv e;
+        {
+            CSplitterFrame& frame = e.Frame();
+            e.Select(e.Item(CDirectory::System, 0, 0, 1));
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            frame.resize(frame.width() + 100, frame.height());
+            QHeaderView* header = e.List().header();
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            header->resizeSection(CParamListView::ValueColumn, 234);
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            const QStringList stored =
+                QString::fromStdString(e.settings.GetString("ParamView", CParamListView::kWidthsKey, "")).split(',');
+            QCOMPARE(stored.size(), 3);
+            QCOMPARE(stored[1], QString("234"));
+        }
+        e.frame.reset();
+        CSplitterFrame& again = e.Frame();
+        e.Select(e.Item(CDirectory::System, 0, 0, 1));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(e.List().columnWidth(CParamListView::ValueColumn), 234);
+    }
+
+    // Ctrl+F opens "Search for Text" over the codes of the shown directory: descriptions and
+    // values, moving to another section when the match is there.
+    void findOverTheCodeList()
+    {
+        OfflineEnv e;
+        e.doc->FindParam(CDirectory::System, 101)->SetValue(0, "Needle");
+        e.doc->FindParam(CDirectory::System, 111)->SetValue(0, "42");
+        CSplitterFrame& frame = e.Frame();
+        e.Select(e.Item(CDirectory::System, 0, 0, 1));
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        CParamListView& list = e.List();
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
+        CFindDialog* find = list.findDialog();
+        QVERIFY(find);
+        QVERIFY(find->isVisible());
+        QCOMPARE(find->windowTitle(), QString("Search for Text"));
+
+        auto search = [&](const QString& text, bool next = false) {
+            find->searchBox()->setEditText(text);
+            (next ? find->findNextButton() : find->findButton())->click();
+            const CParam* p = list.ParamOf(list.currentItem());
+            return p ? int(p->code) : -1;
+        };
+        QCOMPARE(search("Code 605"), 605); // in the next section: the tree follows
+        QCOMPARE(frame.selection().section, e.Dir(CDirectory::System)->Section(6));
+        QCOMPARE(search("042"), 111);      // a value as the list shows it
+        find->ignoreCaseBox()->setChecked(true);
+        QCOMPARE(search("needle"), 101);   // a text value
+        QCOMPARE(search("code 1"), 101);
+        QCOMPARE(search("code 1", true), 111);
+        QCOMPARE(search("code 1", true), 156);
+        QVERIFY(e.f.ui.messages.empty());
+        QCOMPARE(search("code 1", true), 156);
+        QCOMPARE(e.f.ui.messages, std::vector<std::string>{"Text Not Found"});
+        find->backwardButton()->setChecked(true);
+        QCOMPARE(search("code"), 605);     // Find backward starts at the last code
+        find->close();
+    }
+
     void textValuesInTheCodePageFont()
     {
         OfflineEnv e;
@@ -777,16 +877,23 @@ private slots:
         OfflineEnv e;
         CSplitterFrame& frame = e.Frame();
         bool selection = false, pageRange = true;
+        QString docName, fileName;
         QTimer::singleShot(0, [&] {
             if (auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
                 selection = dlg->testOption(QAbstractPrintDialog::PrintSelection);
                 pageRange = dlg->testOption(QAbstractPrintDialog::PrintPageRange);
+                docName = dlg->printer()->docName();
+                fileName = dlg->printer()->outputFileName();
                 dlg->reject();
             }
         });
         frame.OnFilePrint();
         QVERIFY(selection);
         QVERIFY(!pageRange);
+        // A PDF is named after the document and placed beside it.
+        QCOMPARE(frame.DefaultPdfPath(), QString("/data/site/SITE.pdf"));
+        QCOMPARE(docName, QString("SITE.T3X"));
+        QCOMPARE(fileName, QString("/data/site/SITE.pdf"));
 
         bool previewed = false;
         QTimer::singleShot(0, [&] {

@@ -1,6 +1,7 @@
 #include "views/CParamListView.h"
 
 #include "app/AppServices.h"
+#include "app/CFindDialog.h"
 #include "app/DisplayFonts.h"
 #include "document/CTarn3Doc.h"
 #include "model/CDirectory.h"
@@ -9,6 +10,7 @@
 #include "platform/ProfileFile.h"
 #include "text/CharacterSet.h"
 #include "ui/Ui.h"
+#include "views/CDirectoryView.h"
 #include "views/CParamEditDlg.h"
 #include "views/CSplitterFrame.h"
 #include "views/ParamEditDlgFactory.h"
@@ -16,6 +18,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -27,6 +32,11 @@ namespace {
 
 constexpr int kParamRole = Qt::UserRole;
 constexpr int kDisplayTerminalModel = 8;
+constexpr const char* kViewSection = "ParamView";
+// Widths before the first showing, and limits of a column sized to its contents.
+constexpr int kDefaultWidths[] = {180, 180, 100, 120};
+constexpr int kMinContentsWidth = 60;
+constexpr int kMaxContentsWidth = 480;
 
 // The section every list showed last, so that moving between equivalent sections (Meter 1
 // and Meter 2 of the same block, or two recipes) keeps the focused row.
@@ -60,6 +70,13 @@ CParamListView::CParamListView(CSplitterFrame& frame, QWidget* parent) : QTreeWi
     setProperty("helpContext", kHelpContext);
     dialogRunner = [](CParamEditDlg& dlg) { return dlg.exec(); };
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) { EditRow(row); });
+    // Only a width the person sets with the mouse on the header counts (the last column also
+    // changes with the window); it is saved when the drag ends, not at every step of it.
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (m_headerPressed && !m_sizingColumns)
+            m_widthsChanged = true;
+    });
+    header()->viewport()->installEventFilter(this);
 
     // Until the tree says otherwise: the first section of the first directory.
     const velquist::CTarn3Doc& doc = *m_frame.document();
@@ -69,6 +86,12 @@ CParamListView::CParamListView(CSplitterFrame& frame, QWidget* parent) : QTreeWi
         m_section = sections.empty() ? nullptr : sections.front();
     }
     setColumns();
+}
+
+CParamListView::~CParamListView()
+{
+    if (m_widthsChanged)
+        SaveColumnWidths();
 }
 
 void CParamListView::ResetLastShown() { g_lastShown = {}; }
@@ -83,14 +106,87 @@ void CParamListView::setColumns()
     QStringList labels{"ID  Description", "Value", "Comments"};
     if (ShowsLevels())
         labels << "Sec. Lvl";
-    const bool changed = columnCount() != labels.size();
+    const int before = columnCount();
+    if (before == labels.size())
+        return;
+    m_sizingColumns = true;
     setColumnCount(int(labels.size()));
     setHeaderLabels(labels);
-    if (changed) {
-        static const int widths[] = {180, 180, 100, 120};
-        for (int c = 0; c < columnCount(); ++c)
-            setColumnWidth(c, widths[c]);
+    // Once sized, the columns keep their widths; a column added later takes its stored or
+    // its default width.
+    const QList<int> stored = storedWidths();
+    for (int c = m_columnsSized ? before : 0; c < columnCount(); ++c)
+        setColumnWidth(c, c < stored.size() ? stored[c] : kDefaultWidths[c]);
+    m_sizingColumns = false;
+}
+
+QList<int> CParamListView::storedWidths() const
+{
+    QList<int> widths;
+    if (!m_columnsSized)
+        return widths;
+    const std::string text = m_frame.services().settings.GetString(kViewSection, kWidthsKey, "");
+    for (const QString& part : QString::fromStdString(text).split(',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int width = part.trimmed().toInt(&ok);
+        if (!ok || width < 10 || width > 4000)
+            return {};
+        widths << width;
     }
+    return widths;
+}
+
+int CParamListView::contentsWidth(int column) const
+{
+    // Every row counts, not only those on screen: the longest description decides.
+    int widest = header()->sectionSizeHint(column);
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = topLevelItem(i);
+        const QFontMetrics metrics(row->font(column));
+        widest = std::max(widest, metrics.horizontalAdvance(row->text(column)) + margin);
+    }
+    return std::clamp(widest, kMinContentsWidth, kMaxContentsWidth);
+}
+
+void CParamListView::SizeColumns()
+{
+    m_columnsSized = true;
+    m_sizingColumns = true;
+    const QList<int> stored = storedWidths();
+    for (int c = 0; c < columnCount(); ++c)
+        setColumnWidth(c, c < stored.size() ? stored[c] : contentsWidth(c));
+    m_sizingColumns = false;
+}
+
+void CParamListView::SaveColumnWidths()
+{
+    QStringList widths;
+    for (int c = 0; c < columnCount(); ++c)
+        widths << QString::number(columnWidth(c));
+    m_frame.services().settings.WriteString(kViewSection, kWidthsKey, widths.join(',').toStdString());
+    m_widthsChanged = false;
+}
+
+void CParamListView::showEvent(QShowEvent* event)
+{
+    QTreeWidget::showEvent(event);
+    if (!m_columnsSized && topLevelItemCount() > 0)
+        SizeColumns();
+}
+
+bool CParamListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == header()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_headerPressed = true;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            m_headerPressed = false;
+            if (m_widthsChanged)
+                SaveColumnWidths();
+        }
+    }
+    return QTreeWidget::eventFilter(watched, event);
 }
 
 void CParamListView::OnUpdate()
@@ -143,26 +239,33 @@ void CParamListView::Fill()
     }
     g_lastShown = {type, sectionIndex};
     setEnabled(doc.model != kDisplayTerminalModel);
+    if (!m_columnsSized && isVisible() && topLevelItemCount() > 0)
+        SizeColumns();
 }
 
 void CParamListView::fillRow(QTreeWidgetItem* row, const CParam& p)
 {
     const velquist::CTarn3Doc& doc = *m_frame.document();
-    const auto index = std::size_t(ValueIndex());
     row->setText(IdColumn, definitionText(p.name));
-    // Option-list records show what is stored: the number with its option text.
-    const std::string value = p.HasOptions() ? p.Value(index) : p.DisplayValue(index);
+    row->setText(ValueColumn, valueText(p));
     if (p.IsText()) {
-        row->setText(ValueColumn, QString::fromStdString(velquist::CharacterSet::DecodeToUtf8(doc.codePage, value)));
         QFont font = DisplayFonts::Font(doc.codePage);
         font.setPointSizeF(this->font().pointSizeF());
         row->setFont(ValueColumn, font);
-    } else {
-        row->setText(ValueColumn, definitionText(value));
     }
     row->setText(CommentsColumn, definitionText(p.ApplicabilityText()));
     if (columnCount() > LevelColumn)
         row->setText(LevelColumn, p.securityLevel < 0 ? QStringLiteral("N/A") : QString::number(p.securityLevel + 1));
+}
+
+QString CParamListView::valueText(const CParam& p) const
+{
+    const auto index = std::size_t(ValueIndex());
+    // Option-list records show what is stored: the number with its option text.
+    const std::string value = p.HasOptions() ? p.Value(index) : p.DisplayValue(index);
+    if (p.IsText())
+        return QString::fromStdString(velquist::CharacterSet::DecodeToUtf8(m_frame.document()->codePage, value));
+    return definitionText(value);
 }
 
 CParam* CParamListView::ParamOf(const QTreeWidgetItem* row) const
@@ -237,4 +340,82 @@ void CParamListView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Backtab: m_frame.FocusOtherPane(this); return;
     default: QTreeWidget::keyPressEvent(event);
     }
+}
+
+// --- Search ------------------------------------------------------------------------------------
+
+void CParamListView::OnFind()
+{
+    if (!m_find) {
+        m_find = new CFindDialog(this);
+        connect(m_find, &CFindDialog::findRequest, this, &CParamListView::onFindRequest);
+    }
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+}
+
+void CParamListView::onFindRequest(int request, CFindDialog* dialog)
+{
+    if (request == CFindDialog::Created || !m_directory)
+        return;
+    // The codes in list order: every section of the directory, or the shown recipe alone
+    // (the other recipes hold other values of the same codes).
+    struct Place {
+        velquist::CSubdirectory* section;
+        CParam* param;
+    };
+    std::vector<Place> places;
+    const auto sections = m_directory->PerInstanceSections() && m_section
+                              ? std::vector<velquist::CSubdirectory*>{m_section}
+                              : m_directory->Sections();
+    for (velquist::CSubdirectory* section : sections)
+        for (CParam* p : section->Records())
+            places.push_back({section, p});
+    const int count = int(places.size());
+    auto indexOf = [&](const CParam* p) {
+        for (int i = 0; i < count; ++i)
+            if (places[std::size_t(i)].param == p)
+                return i;
+        return -1;
+    };
+
+    const bool forward = dialog->Forward();
+    const int step = forward ? 1 : -1;
+    int start = forward ? 0 : count - 1;
+    if (request == CFindDialog::FindFromCursor) {
+        if (const int at = indexOf(ParamOf(currentItem())); at >= 0)
+            start = at;
+    } else if (request == CFindDialog::FindNext) {
+        if (const int at = indexOf(m_lastFound); at >= 0)
+            start = at + step;
+    }
+
+    const QString text = dialog->SearchText();
+    const bool ignoreCase = dialog->IgnoreCase();
+    for (int i = start; i >= 0 && i < count; i += step) {
+        const Place& place = places[std::size_t(i)];
+        if (CFindDialog::FindText(definitionText(place.param->name), text, ignoreCase) ||
+            CFindDialog::FindText(valueText(*place.param), text, ignoreCase)) {
+            showFound(place.section, place.param);
+            return;
+        }
+    }
+    m_frame.services().ui.MessageBox("Text Not Found");
+}
+
+void CParamListView::showFound(velquist::CSubdirectory* section, CParam* param)
+{
+    m_lastFound = param;
+    if (section != m_section) {
+        CDirectoryView* tree = m_frame.directoryView();
+        if (QTreeWidgetItem* item = tree->FindItem(m_directory, section, m_arm))
+            tree->setCurrentItem(item); // the frame then shows the section here
+    }
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (ParamOf(topLevelItem(i)) == param) {
+            setCurrentItem(topLevelItem(i));
+            scrollToItem(topLevelItem(i));
+            return;
+        }
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CFindDialog;
 class CParamEditDlg;
 class CSplitterFrame;
 
@@ -27,6 +28,7 @@ public:
     using DialogRunner = std::function<int(CParamEditDlg&)>;
 
     explicit CParamListView(CSplitterFrame& frame, QWidget* parent = nullptr);
+    ~CParamListView() override;
 
     // Takes the frame's selection when it differs from what is shown, then refills.
     void OnUpdate();
@@ -54,11 +56,30 @@ public:
     // Forgets which section a list showed last (between tests).
     static void ResetLastShown();
 
+    // Ctrl+F: the "Search for Text" dialog over the codes of the shown directory (their
+    // descriptions and values; for recipes the shown recipe), created on first use and kept
+    // for the view's life. A match in another section selects that section in the tree.
+    void OnFind();
+    CFindDialog* findDialog() const { return m_find; }
+
+    // Column widths: sized to the contents when the list is first shown, unless the person
+    // set them, which the settings file keeps ("ParamView", "ColumnWidths").
+    static constexpr const char* kWidthsKey = "ColumnWidths";
+    void SizeColumns();
+    void SaveColumnWidths();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setColumns();
+    int contentsWidth(int column) const;
+    QString valueText(const velquist::CParam& param) const;
+    void onFindRequest(int request, CFindDialog* dialog);
+    void showFound(velquist::CSubdirectory* section, velquist::CParam* param);
+    QList<int> storedWidths() const;
     void fillRow(QTreeWidgetItem* row, const velquist::CParam& param);
 
     CSplitterFrame& m_frame;
@@ -66,4 +87,10 @@ private:
     velquist::CSubdirectory* m_section = nullptr;
     int m_instance = 0;
     int m_arm = 0;
+    CFindDialog* m_find = nullptr;
+    velquist::CParam* m_lastFound = nullptr;
+    bool m_columnsSized = false;
+    bool m_sizingColumns = false; // our own resizing, not the person's
+    bool m_headerPressed = false;
+    bool m_widthsChanged = false; // by the person, not yet saved
 };

@@ -16,6 +16,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QShortcut>
 #include <QSplitter>
 
 using velquist::ParameterTransfer;
@@ -40,6 +42,8 @@ CSplitterFrame::CSplitterFrame(velquist::CTarn3Doc& doc, AppServices& services, 
     layout->addWidget(m_splitter);
     setFocusProxy(m_tree);
     resize(900, 520);
+    // Search for Text over the code list.
+    new QShortcut(QKeySequence::Find, this, m_list, &CParamListView::OnFind, Qt::WidgetWithChildrenShortcut);
 
     m_observer = m_doc.AddObserver([this](int) { onDocumentChanged(); });
     m_tree->OnUpdate();
@@ -152,9 +156,26 @@ bool CSplitterFrame::PrintTo(QPrinter& printer, bool selectionOnly)
     return ListingPrinter::Render(printer, ListingPages(selectionOnly), PrintHeading());
 }
 
+QString CSplitterFrame::DefaultPdfPath() const
+{
+    if (m_doc.PathName().empty())
+        return {};
+    std::filesystem::path pdf = m_doc.PathName();
+    pdf.replace_extension(".pdf");
+    return QString::fromStdString(pdf.string());
+}
+
 void CSplitterFrame::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
+    // Printed to a file, the listing is named after the document and lies beside it; a real
+    // printer, when there is one, stays the first choice.
+    printer.setDocName(QString::fromStdString(m_doc.Title()));
+    if (const QString pdf = DefaultPdfPath(); !pdf.isEmpty()) {
+        printer.setOutputFileName(pdf);
+        if (!QPrinterInfo::defaultPrinterName().isEmpty())
+            printer.setOutputFormat(QPrinter::NativeFormat);
+    }
     QPrintDialog dialog(&printer, this);
     // The selection is offered; page numbers are not.
     dialog.setOptions(QAbstractPrintDialog::PrintSelection | QAbstractPrintDialog::PrintToFile |

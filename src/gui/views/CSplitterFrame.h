@@ -61,6 +61,9 @@ public:
     // The listing a print covers, and its heading with the current time.
     ListingPrinter::Pages ListingPages(bool selectionOnly) const;
     QString PrintHeading() const;
+    // The file the print dialog offers for printing to PDF: the document's path with the
+    // extension .pdf (empty for a document never saved).
+    QString DefaultPdfPath() const;
     // Prints on a set-up printer (or into its PDF file when it has a file name).
     bool PrintTo(QPrinter& printer, bool selectionOnly);
 
