@@ -22,6 +22,15 @@ BinaryRequest BinaryRequest::FromPayload(std::span<const std::uint8_t> payload, 
     return r;
 }
 
+std::vector<std::uint8_t> BinaryRequest::body() const
+{
+    if (m_head[3] == kService)
+        return m_data;
+    std::vector<std::uint8_t> bytes{m_head[4]};
+    bytes.insert(bytes.end(), m_data.begin(), m_data.end());
+    return bytes;
+}
+
 std::vector<std::uint8_t> BinaryRequest::ReplyPayload(const BinaryReply& reply) const
 {
     ByteWriter w;

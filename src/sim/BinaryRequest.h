@@ -29,6 +29,9 @@ public:
     }
     const std::array<std::uint8_t, kHeadSize>& head() const { return m_head; }
     const std::vector<std::uint8_t>& data() const { return m_data; }
+    // The bytes after the function: the data after 04 xx, or the byte after a single function
+    // byte followed by the data.
+    std::vector<std::uint8_t> body() const;
     bool complete() const { return m_complete; }
     int arm() const { return m_arm; }
     int address() const { return m_address; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BinaryRequest.h"
+#include "ControllerPart.h"
 #include "ControllerSettings.h"
 #include "TextCommand.h"
 #include "ValueStore.h"
@@ -8,17 +9,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace velquist::sim {
 
-// One simulated controller: its addresses (one per arm), its values and the handlers of the
-// commands it understands. Text commands are dispatched on their first two letters, binary
-// requests on their function (BinaryRequest::function()).
-//
-// Programming ("PC", "XC") puts the controller in program mode unless it is locked; "LO"
-// ends program mode, and the next accepted programming command starts it again, as a
-// remote log-in would.
+// One simulated controller: its addresses (one per arm), its values, and the handlers of the
+// commands it understands, which its parts (ProgramCodePart, DefinitionPart, LineTestPart,
+// one ImagePart per image kind) register. Text commands are dispatched on their first two
+// letters, binary requests on their function (BinaryRequest::function()).
 class Controller {
 public:
     using TextHandler = std::function<std::string(const TextCommand&)>;
@@ -44,34 +44,19 @@ public:
     ValueStore& store() { return m_store; }
     const ValueStore& store() const { return m_store; }
     bool inProgramMode() const { return m_programMode; }
+    void SetProgramMode(bool on) { m_programMode = on; }
+
+    // Adds a service: the part registers its handlers now and lives as long as the controller.
+    void AddPart(std::unique_ptr<ControllerPart> part);
+    const std::vector<std::unique_ptr<ControllerPart>>& parts() const { return m_parts; }
+    // Grows with every change of the values, levels and parts' state.
+    std::uint64_t revision() const;
 
 private:
-    using TextMember = std::string (Controller::*)(const TextCommand&);
-    using BinaryMember = BinaryReply (Controller::*)(const BinaryRequest&);
-    void AddText(const std::string& key, TextMember member)
-    {
-        AddText(key, TextHandler([this, member](const TextCommand& c) { return (this->*member)(c); }));
-    }
-    void AddBinary(std::uint16_t function, BinaryMember member)
-    {
-        AddBinary(function, BinaryHandler([this, member](const BinaryRequest& r) { return (this->*member)(r); }));
-    }
-
-    std::string AnswerSignature(const TextCommand& c);
-    std::string ReadValue(const TextCommand& c);
-    std::string WriteValue(const TextCommand& c);
-    std::string ReadLevel(const TextCommand& c);
-    std::string WriteLevel(const TextCommand& c);
-    std::string LeaveProgramMode(const TextCommand& c);
-    std::string RequireMinicomputer(const TextCommand& c);
-    BinaryReply EchoData(const BinaryRequest& r);
-    BinaryReply AnswerRequestedStatus(const BinaryRequest& r);
-    BinaryReply DescribeItem(const BinaryRequest& r);
-    BinaryReply DescribeCode(const BinaryRequest& r);
-
     ControllerSettings m_settings;
     ValueStore m_store;
     bool m_programMode = false;
+    std::vector<std::unique_ptr<ControllerPart>> m_parts;
     std::map<std::string, TextHandler> m_text;
     std::map<std::uint16_t, BinaryHandler> m_binary;
 };

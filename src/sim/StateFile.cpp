@@ -35,7 +35,7 @@ std::uint64_t StateFile::Revision(const Line& line)
 {
     std::uint64_t sum = 0;
     for (const Controller* c : line.Controllers())
-        sum += c->store().revision();
+        sum += c->revision();
     return sum;
 }
 
@@ -77,6 +77,13 @@ bool StateFile::Load(Line& line, std::string& error)
         std::string why;
         if (!c->store().FromJson(entry, why))
             return fail("controller at address " + std::to_string(base) + ": " + why);
+        // Each part that keeps something reads its own section.
+        for (const auto& part : c->parts()) {
+            const std::string key = part->StateKey();
+            const auto section = key.empty() ? entry.end() : entry.find(key);
+            if (section != entry.end() && !part->FromJson(*section, why))
+                return fail("controller at address " + std::to_string(base) + ": " + why);
+        }
     }
     m_saved = Revision(line);
     return true;
@@ -88,6 +95,9 @@ bool StateFile::Save(const Line& line, std::string& error)
     for (const Controller* c : line.Controllers()) {
         nlohmann::json entry = c->store().ToJson();
         entry["addresses"] = c->settings().addresses;
+        for (const auto& part : c->parts())
+            if (const std::string key = part->StateKey(); !key.empty())
+                entry[key] = part->ToJson();
         controllers.push_back(std::move(entry));
     }
     const std::string text = nlohmann::json{{"controllers", std::move(controllers)}}.dump(1) + "\n";

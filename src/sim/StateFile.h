@@ -9,7 +9,8 @@ namespace velquist::sim {
 class Line;
 
 // The values and levels of every controller on the line, kept in a JSON file between runs:
-// {"controllers": [{"addresses": [1, 2, ...], "values": ..., "levels": ...}, ...]}. A
+// {"controllers": [{"addresses": [1, 2, ...], "values": ..., "levels": ..., <part>: ...}, ...]},
+// with a section for each part of a controller that keeps something (an image kind). A
 // controller is matched by the address of its arm 1; one the file does not name keeps its
 // defaults.
 class StateFile {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velquist::sim {
+
+// What tells one binary image kind (equation set, report, translation, driver database) from
+// another on the controller's side: its request functions, how a write announces its length
+// and carries its CRC-32, the size of a read slice and the largest image it keeps.
+//
+// Reading: "SV " + readFunction + block number (u16). Block 0 answers with the image's size
+// and CRC-32 (u32 each, most significant byte first); block n answers with the n-th slice.
+//
+// Writing: blocks of writeFunction carry the image bytes. With lengthFirst the first block
+// starts with the image's size (u32) and the four bytes after that many image bytes are its
+// CRC-32. With a finalFunction, a packet of that function ends the image instead: its bytes
+// before the last four are the image's last bytes, the last four its CRC-32.
+struct ImageKind {
+    std::string name;     // also the key of its state-file section
+    std::uint16_t readFunction = 0;
+    std::uint16_t writeFunction = 0;
+    bool lengthFirst = true;
+    std::optional<std::uint16_t> finalFunction;
+    std::size_t sliceSize = 500;
+    std::size_t maxImage = 65000;
+    std::vector<std::uint8_t> defaultImage; // what a fresh controller holds
+};
+
+} // namespace velquist::sim
