@@ -53,12 +53,12 @@ public:
     // The same frames as text, unprintable bytes as dots (".01GP..").
     std::vector<std::string> FrameTextsReceived() const { return received(true); }
 
-    // Ends the simulator with SIGTERM; its exit status, or -1.
-    int Stop()
+    // Ends the simulator with SIGTERM (or `signal`); its exit status, or -1.
+    int Stop(int signal = SIGTERM)
     {
         if (m_pid <= 0)
             return -1;
-        ::kill(m_pid, SIGTERM);
+        ::kill(m_pid, signal);
         int status = 0;
         const pid_t pid = m_pid;
         m_pid = -1;
