@@ -189,7 +189,7 @@ TEST(FaultTest, SecondProgramOnALineIsRefusedWithThePortsMessage)
 
     const CliResult second = RunCli({"--port", sim.Link(), "send", "GP"}, home.path(), 30000);
     EXPECT_EQ(second.exitCode, 2) << second.err;
-    EXPECT_TRUE(Contains(second.err, "Unable to open Com1 - Not found or in use")) << second.err;
+    EXPECT_TRUE(Contains(second.err, "Unable to open Com1 (" + sim.Link() + ") - Not found or in use")) << second.err;
     EXPECT_EQ(second.out, "");
 
     EXPECT_EQ(first.Wait(300000), 0) << first.Err();

@@ -52,14 +52,12 @@ ImageKind FinalPacketKind()
 
 Bytes Request(std::uint16_t function, const Bytes& body)
 {
-    ByteWriter w;
-    w.chars("SV ");
+    Bytes request{'S', 'V', ' '};
     if (function > 0xFF)
-        w.u16be(function);
-    else
-        w.u8(std::uint8_t(function));
-    w.bytes(body);
-    return w.take();
+        request.push_back(std::uint8_t(function >> 8));
+    request.push_back(std::uint8_t(function));
+    request.insert(request.end(), body.begin(), body.end());
+    return request;
 }
 
 BinaryReply Send(Controller& c, std::uint16_t function, const Bytes& body)
