@@ -145,7 +145,8 @@ private slots:
         QTest::newRow("semicolon") << "%1/a;touch %1/b" << "a;touch" << "a";
         QTest::newRow("redirection") << "%1/c>d" << "c>d" << "c";
         QTest::newRow("variable") << "%1/$HOME" << "$HOME" << "";
-        QTest::newRow("back quotes") << "%1/`echo e`" << "`echo" << "e";
+        // Both words land in the folder (a shell would make one file named "e").
+        QTest::newRow("back quotes") << "%1/`echo %1/e`" << "e`" << "e";
         QTest::newRow("quoted blank") << "\"%1/with blank\"" << "with blank" << "with";
     }
     void runCommandUsesNoShell()
