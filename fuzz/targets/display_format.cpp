@@ -1,7 +1,7 @@
 // The display form of values: a definition's printf-style format (from a definition file or
 // the controller) with its width and precision, applied to a value text. Input: type, width,
 // precision, flags, the format up to a NUL byte, the value. A format is run only when it
-// passes the check, and the text it makes stays within what width and precision allow.
+// passes the check, and the text it makes stays within the formatter's buffer.
 #include "model/CParam.h"
 #include "model/PrintfFormat.h"
 
@@ -28,14 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 0; i < p.OptionCount() && i < 300; ++i)
             p.options.push_back(in.Piece('|'));
 
-    // The longest text a conversion can make: the number's digits (a double's 309 and a
-    // sign), the precision, the width, and the literal text around it.
-    const std::size_t bound = 400 + 2 * (std::size_t(p.width) + p.precision) + p.format.size();
+    // A number's display text stays within the formatter's buffer, whatever widths the
+    // format spells out itself ("%33333X" from a file is cut, not followed).
+    constexpr std::size_t kLongest = 639;
     if (auto f = PrintfFormat::Parse(p.format)) {
         for (double n : {0.0, -1.0, 12345.678, 1e300, -1e300})
-            FUZZ_CHECK(f->Format(p.width, p.precision, n).size() <= bound);
+            FUZZ_CHECK(f->Format(p.width, p.precision, n).size() <= kLongest);
     }
-    FUZZ_CHECK(p.DisplayText(value).size() <= bound + value.size());
+    const std::string shown = p.DisplayText(value);
+    FUZZ_CHECK(p.IsText() ? shown == value : shown.size() <= kLongest);
     (void)p.RangeHint();
     (void)p.ApplicabilityText();
     return 0;
