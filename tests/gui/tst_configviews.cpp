@@ -585,10 +585,15 @@ private slots:
         QVERIFY2(list.columnWidth(0) > metrics.horizontalAdvance(QString::fromStdString(longName)),
                  qPrintable(QString::number(list.columnWidth(0))));
         QVERIFY(list.columnWidth(1) < 180); // values are short
-        // Another section later keeps the widths.
+        // A section with shorter texts keeps the widths; one with longer texts widens them.
         const int first = list.columnWidth(0);
         e.Select(e.Item(CDirectory::System, 0, 0, 6));
         QCOMPARE(list.columnWidth(0), first);
+        const std::string longer = longName + " And Then Some";
+        e.doc->FindParam(CDirectory::System, 605)->name = longer;
+        e.Select(e.Item(CDirectory::System, 0, 0, 1));
+        e.Select(e.Item(CDirectory::System, 0, 0, 6));
+        QVERIFY(list.columnWidth(0) > metrics.horizontalAdvance(QString::fromStdString(longer)));
         QVERIFY(e.settings.GetString("ParamView", CParamListView::kWidthsKey, "").empty());
     }
 

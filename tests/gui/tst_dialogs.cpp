@@ -279,13 +279,17 @@ private slots:
         QCOMPARE(dlg.portList()->itemText(1), QString("Com 1  (/dev/ttyS0)"));
         QCOMPARE(dlg.portList()->itemText(3), QString("Com 3  (/dev/ttyUSB0 - FTDI FT232R USB UART)"));
         QCOMPARE(dlg.deviceList()->count(), 2);
+        // The drop-down names the adapter beside its device.
+        QCOMPARE(dlg.deviceList()->model()->index(0, 1).data().toString(), QString("FTDI FT232R USB UART"));
         QCOMPARE(dlg.deviceList()->currentText(), QString("/dev/ttyUSB0"));
         QCOMPARE(dlg.adapterLabel()->text(), QString("FTDI FT232R USB UART"));
 
         dlg.portList()->setCurrentIndex(2);
         QCOMPARE(dlg.deviceList()->currentText(), QString("/dev/ttyS1"));
         QCOMPARE(dlg.adapterLabel()->text(), QString());
+        QVERIFY(!dlg.adapterLabel()->isVisibleTo(&dlg));
         dlg.deviceList()->setCurrentIndex(0); // picked from the list
+        QVERIFY(dlg.adapterLabel()->isVisibleTo(&dlg));
         QCOMPARE(dlg.portList()->itemText(2), QString("Com 2  (/dev/ttyUSB0 - FTDI FT232R USB UART)"));
         dlg.portList()->setCurrentIndex(4);
         dlg.deviceList()->lineEdit()->selectAll();

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QAbstractItemView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using velquist::CharacterSet;
@@ -111,12 +113,24 @@ QWidget* CTarn3Options::createCommunications()
     m_device->setInsertPolicy(QComboBox::NoInsert);
     m_device->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_device->setMinimumContentsLength(24);
-    for (const ComDevicePaths::Device& d : m_devices) {
-        m_device->addItem(QString::fromStdString(d.path));
-        if (!d.adapter.empty())
-            m_device->setItemData(m_device->count() - 1, QString::fromStdString(d.adapter), Qt::ToolTipRole);
-    }
-    m_device->view()->setMinimumWidth(m_device->view()->sizeHintForColumn(0) + 24);
+    // The drop-down shows each device with its adapter's name beside it; the field takes
+    // the path alone.
+    auto* model = new QStandardItemModel(0, 2, m_device);
+    for (const ComDevicePaths::Device& d : m_devices)
+        model->appendRow({new QStandardItem(QString::fromStdString(d.path)),
+                          new QStandardItem(QString::fromStdString(d.adapter))});
+    auto* list = new QTreeView(m_device);
+    list->setRootIsDecorated(false);
+    list->setHeaderHidden(true);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_device->setModel(model);
+    m_device->setView(list);
+    m_device->setModelColumn(0);
+    list->resizeColumnToContents(0);
+    list->resizeColumnToContents(1);
+    list->setMinimumWidth(list->columnWidth(0) + list->columnWidth(1) + 24);
     m_adapter = new QLabel(box);
     m_adapter->setObjectName("adapter");
 
@@ -168,7 +182,7 @@ void CTarn3Options::showDeviceOfPort()
     m_device->setEditText(text);
     m_showingDevice = false;
     const std::string device = port > 0 ? deviceOf(port) : std::string();
-    m_adapter->setText(QString::fromStdString(ComDevicePaths::AdapterOf(device, m_devices)));
+    showAdapter(ComDevicePaths::AdapterOf(device, m_devices));
 }
 
 void CTarn3Options::onDeviceEdited(const QString& text)
@@ -180,7 +194,15 @@ void CTarn3Options::onDeviceEdited(const QString& text)
     m_deviceEdits[port] = device;
     const std::string adapter = ComDevicePaths::AdapterOf(device, m_devices);
     m_port->setItemText(port, PortEntry(port, device, adapter));
+    showAdapter(adapter);
+}
+
+void CTarn3Options::showAdapter(const std::string& adapter)
+{
     m_adapter->setText(QString::fromStdString(adapter));
+    // The row takes room only for a USB adapter's name.
+    if (auto* form = qobject_cast<QFormLayout*>(m_adapter->parentWidget()->layout()))
+        form->setRowVisible(m_adapter, !adapter.empty());
 }
 
 std::map<int, std::string> CTarn3Options::ChangedDevices() const

@@ -75,6 +75,7 @@ private:
     void updateCommSettingsButton();
     void showDeviceOfPort();
     void onDeviceEdited(const QString& text);
+    void showAdapter(const std::string& adapter);
     std::string deviceOf(int port) const;
     void markAddress(int arm);
     bool addressesInRange();

@@ -159,6 +159,17 @@ void CParamListView::SizeColumns()
     m_sizingColumns = false;
 }
 
+void CParamListView::growColumns()
+{
+    // Until the person sets widths, a section with longer texts widens a column; none shrinks,
+    // so that the columns do not jump from one section to the next.
+    m_sizingColumns = true;
+    for (int c = 0; c + 1 < columnCount(); ++c)
+        if (const int wanted = contentsWidth(c); wanted > columnWidth(c))
+            setColumnWidth(c, wanted);
+    m_sizingColumns = false;
+}
+
 void CParamListView::SaveColumnWidths()
 {
     QStringList widths;
@@ -241,6 +252,8 @@ void CParamListView::Fill()
     setEnabled(doc.model != kDisplayTerminalModel);
     if (!m_columnsSized && isVisible() && topLevelItemCount() > 0)
         SizeColumns();
+    else if (m_columnsSized && storedWidths().isEmpty())
+        growColumns();
 }
 
 void CParamListView::fillRow(QTreeWidgetItem* row, const CParam& p)

@@ -62,8 +62,9 @@ public:
     void OnFind();
     CFindDialog* findDialog() const { return m_find; }
 
-    // Column widths: sized to the contents when the list is first shown, unless the person
-    // set them, which the settings file keeps ("ParamView", "ColumnWidths").
+    // Column widths: sized to the contents when the list is first shown (and widened for a
+    // section with longer texts), unless the person set them, which the settings file keeps
+    // ("ParamView", "ColumnWidths").
     static constexpr const char* kWidthsKey = "ColumnWidths";
     void SizeColumns();
     void SaveColumnWidths();
@@ -76,6 +77,7 @@ protected:
 private:
     void setColumns();
     int contentsWidth(int column) const;
+    void growColumns();
     QString valueText(const velquist::CParam& param) const;
     void onFindRequest(int request, CFindDialog* dialog);
     void showFound(velquist::CSubdirectory* section, velquist::CParam* param);
