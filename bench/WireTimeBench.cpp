@@ -148,8 +148,8 @@ RunResult readAll(const fs::path& dir, const fs::path& link, int baud)
     }
     CTarn3Doc doc(DefinitionSource(dir / "defs"), ui);
     doc.OnNewDocument();
-    doc.port = 1;
-    doc.protocol = CTarn3Doc::Minicomputer;
+    doc.SetPort(1);
+    doc.SetProtocol(CTarn3Doc::Minicomputer);
     DownloadErrorLog log;
     ParameterTransfer transfer(doc, ports, log);
     if (DeviceConnection(doc, ports).Identify(true) < CTarn3Doc::Identified)

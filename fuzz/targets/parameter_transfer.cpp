@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        [line](int) { return std::make_unique<test::MemoryStream>(line); });
     auto doc = std::make_unique<CTarn3Doc>(DefinitionSource(VELQUIST_FUZZ_DEFS), ui);
     doc->OnNewDocument();
-    doc->port = 1;
-    doc->protocol = mini ? CTarn3Doc::Minicomputer : CTarn3Doc::Terminal;
+    doc->SetPort(1);
+    doc->SetProtocol(mini ? CTarn3Doc::Minicomputer : CTarn3Doc::Terminal);
     const bool dump = command == 1 || command == 3;
     if (dump)
         for (const auto& dir : doc->Directories())

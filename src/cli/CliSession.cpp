@@ -103,7 +103,7 @@ std::unique_ptr<CTarn3Doc> CliSession::NewDocument(bool withDefinitions)
         doc = std::make_unique<CTarn3Doc>(NoDefinitions(), m_ui);
     }
     doc->OnNewDocument();
-    doc->port = 1;
+    doc->SetPort(1);
     applyConnection(*doc, true);
     return doc;
 }
@@ -125,34 +125,34 @@ std::unique_ptr<CTarn3Doc> CliSession::LoadDocument(const std::filesystem::path&
 void CliSession::applyConnection(CTarn3Doc& doc, bool newDocument) const
 {
     if (auto n = m_options.PortNumber(); n && !m_options.DevicePath())
-        doc.port = *n;
+        doc.SetPort(*n);
     if (auto path = m_options.DevicePath()) {
         // The document keeps its own port number; in this process that number means the device.
-        if (doc.port == 0)
-            doc.port = kDefinitionsPort;
-        ComDevicePaths::SetOverride(doc.port, *path);
+        if (doc.Port() == 0)
+            doc.SetPort(kDefinitionsPort);
+        ComDevicePaths::SetOverride(doc.Port(), *path);
     }
     if (auto protocol = m_options.ProtocolType())
-        doc.protocol = *protocol;
+        doc.SetProtocol(*protocol);
     if (auto address = m_options.Address())
-        doc.baseAddress = doc.armAddresses[0] = *address;
+        doc.SetArmAddress(0, *address);
     if (auto arms = m_options.ArmAddresses()) {
         for (std::size_t i = 0; i < arms->size(); ++i)
-            doc.armAddresses[i + 1] = (*arms)[i];
+            doc.SetArmAddress(int(i + 1), (*arms)[i]);
     } else if (newDocument) {
         // Arms 2..6 follow arm 1; past the last address an arm has none.
         for (int i = 1; i < CTarn3Doc::kArms; ++i)
-            doc.armAddresses[std::size_t(i)] = doc.baseAddress + i <= kMaxAddress ? doc.baseAddress + i : 0;
+            doc.SetArmAddress(i, doc.BaseAddress() + i <= kMaxAddress ? doc.BaseAddress() + i : 0);
     }
 }
 
 bool CliSession::OpenDocumentPort(CTarn3Doc& doc)
 {
-    if (doc.port == 0) {
+    if (doc.Port() == 0) {
         Error("the document names no port: give --port");
         return false;
     }
-    return OpenPort(doc.port, doc.protocol == CTarn3Doc::Minicomputer);
+    return OpenPort(doc.Port(), doc.Protocol() == CTarn3Doc::Minicomputer);
 }
 
 bool CliSession::CanSaveTo(const std::filesystem::path& file)
@@ -172,7 +172,7 @@ bool CliSession::SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file)
         Error("cannot save " + file.string() + ": " + error);
         return false;
     }
-    if (doc.connectionState == CTarn3Doc::Programmable)
+    if (doc.ConnectionState() == CTarn3Doc::Programmable)
         DeviceConnection(doc, m_ports).EndProgramming();
     return true;
 }
@@ -202,7 +202,7 @@ int CliSession::TransferExit(ParameterTransfer::Outcome outcome, const CTarn3Doc
     case ParameterTransfer::Outcome::Failed: break;
     }
     // Identified but not programmable: the controller refused the programming test.
-    if (programming && doc.connectionState == CTarn3Doc::Identified)
+    if (programming && doc.ConnectionState() == CTarn3Doc::Identified)
         return ExitCode::Rejected;
     return ExitCode::Failed;
 }

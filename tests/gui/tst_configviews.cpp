@@ -258,11 +258,11 @@ private slots:
     void displayTerminalDisablesViews()
     {
         OfflineEnv e;
-        e.doc->model = 8;
+        e.doc->SetModel(CTarn3Doc::kDisplayTerminalModel);
         e.Frame();
         QVERIFY(!e.Tree().isEnabled());
         QVERIFY(!e.List().isEnabled());
-        e.doc->model = 7;
+        e.doc->SetModel(CTarn3Doc::kControllerModel);
         e.doc->UpdateAllViews();
         QVERIFY(e.Tree().isEnabled());
         QVERIFY(e.List().isEnabled());
@@ -289,10 +289,10 @@ private slots:
         ProfileFile settings(t.dir / "VQ3X.INI");
         AppServices services{settings, t.ports, catalogue, t.log, t.ui};
         CSplitterFrame frame(*t.doc, services);
-        QCOMPARE(t.doc->connectionState, int(CTarn3Doc::NoPort));
+        QCOMPARE(t.doc->ConnectionState(), CTarn3Doc::NoPort);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QCOMPARE(t.doc->connectionState, int(CTarn3Doc::Programmable));
+        QCOMPARE(t.doc->ConnectionState(), CTarn3Doc::Programmable);
         const auto sent = t.controller->commands.size();
 
         CSplitterFrame second(*t.doc, services); // New Window: the controller is known already
@@ -670,7 +670,7 @@ private slots:
     void textValuesInTheCodePageFont()
     {
         OfflineEnv e;
-        e.doc->codePage = 1;                                                  // 866, Cyrillic
+        e.doc->SetCodePage(1); // 866, Cyrillic
         e.doc->FindParam(CDirectory::System, 101)->SetValue(0, "\x8f\xe3\xe2\xec"); // "Путь"
         e.Frame();
         e.Select(e.Item(CDirectory::System, 0, 0, 1));
@@ -776,7 +776,7 @@ private slots:
         ProfileFile settings(t.dir / "VQ3X.INI");
         AppServices services{settings, t.ports, catalogue, t.log, t.ui};
         t.doc->SetParamNumber(CDirectory::System, 111, 0, 3);
-        t.doc->connectionState = CTarn3Doc::Programmable;
+        t.doc->SetConnectionState(CTarn3Doc::Programmable);
         t.locked = true;
         CParamListView::ResetLastShown();
         CSplitterFrame frame(*t.doc, services);

@@ -133,13 +133,14 @@ private slots:
         velquist::test::DocumentFixture fixture;
         auto doc = fixture.NewDocument();
         QFETCH(int, model);
-        doc->model = model;
-        doc->description = "North bay";
-        doc->protocol = velquist::CTarn3Doc::Terminal;
-        doc->port = 12;
-        doc->baseAddress = 7;
-        doc->armAddresses = {7, 8, 9, 0, 11, 99};
-        doc->codePage = 4;
+        QVERIFY(doc->SetModel(model));
+        doc->SetDescription("North bay");
+        doc->SetProtocol(velquist::CTarn3Doc::Terminal);
+        doc->SetPort(12);
+        const std::array<int, 6> stored{7, 8, 9, 0, 11, 99};
+        for (int arm = 0; arm < 6; ++arm)
+            doc->SetArmAddress(arm, stored[std::size_t(arm)]);
+        doc->SetCodePage(4);
 
         TempDir dir;
         CTarn3Options dlg(DocumentOptions::FromDocument(*doc), ProfileFile(dir / "VQ3X.INI"), fixture.ui);
@@ -315,7 +316,7 @@ private slots:
         auto& doc = *fixture.doc;
         const ProfileFile settings(fixture.dir / "VQ3X.INI");
         velquist::DeviceConnection(doc, fixture.ports).Identify(false);
-        QVERIFY(doc.portHeld);
+        QVERIFY(doc.PortHeld());
         fixture.controller->commands.clear();
 
         WhenModal<CTarn3Options>([](CTarn3Options* dlg) {
@@ -420,11 +421,14 @@ private slots:
         QFETCH(bool, ok);
         velquist::test::TransferFixture fixture;
         auto& doc = *fixture.doc;
-        doc.description = "Old";
-        doc.codePage = 0;
+        doc.SetDescription("Old");
+        doc.SetCodePage(0);
         doc.SetModifiedFlag(false);
         int updates = 0;
-        doc.AddObserver([&](int) { ++updates; });
+        const int observer = doc.AddObserver([&](int hint) {
+            if (hint == 0)
+                ++updates;
+        });
 
         WhenModal<CTarn3Options>([ok](CTarn3Options* dlg) {
             dlg->descriptionEdit()->setText("New description");
@@ -435,10 +439,11 @@ private slots:
             CTarn3Options::Run(nullptr, doc, fixture.ports, ProfileFile(fixture.dir / "VQ3X.INI"), fixture.ui);
 
         QCOMPARE(applied, ok);
-        QCOMPARE(doc.description, std::string(ok ? "New description" : "Old"));
-        QCOMPARE(doc.codePage, ok ? 2 : 0);
+        QCOMPARE(doc.Description(), std::string(ok ? "New description" : "Old"));
+        QCOMPARE(doc.CodePage(), ok ? 2 : 0);
         QCOMPARE(doc.IsModified(), ok);
         QCOMPARE(updates, ok ? 1 : 0);
+        doc.RemoveObserver(observer);
         // Description and code page alone do not reconnect.
         QCOMPARE(fixture.ports.GetPort(1), nullptr);
         QVERIFY(fixture.ui.messages.empty());
@@ -611,8 +616,8 @@ private slots:
         velquist::test::DocumentFixture fixture;
         auto doc = fixture.NewDocument();
         doc->SetTitle("\xC3\x9C" "berlandwerk-S\xC3\xBC" "d.T3X"); // "Überlandwerk-Süd.T3X" in UTF-8
-        doc->port = 3;
-        doc->baseAddress = 5;
+        doc->SetPort(3);
+        doc->SetArmAddress(0, 5);
         QCOMPARE(CMainFrame::ChooserLine(*doc), QString::fromUtf8("Überlandwerk \t\t(Com3,  Address 5)"));
         doc->SetTitle("\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5\xC3\xA5.T3X"); // seven "å": no split
         QCOMPARE(CMainFrame::ChooserLine(*doc), QString::fromUtf8("ååååååå.T3X  \t\t(Com3,  Address 5)"));

@@ -135,8 +135,8 @@ private slots:
         test::DocumentFixture f;
         auto doc = f.NewDocument();
         doc->SetTitle("NORTHRACK-BAY4.T3X");
-        doc->port = 2;
-        doc->baseAddress = 7;
+        doc->SetPort(2);
+        doc->SetArmAddress(0, 7);
         QCOMPARE(CMainFrame::ChooserLine(*doc), QString("NORTHRACK-BA \t\t(Com2,  Address 7)"));
     }
 };

@@ -138,7 +138,7 @@ TEST(ControllerLinkTest, LoopedBackLineGivesTheCommandItselfAndIdentificationWar
 
     CTarn3Doc doc(NoDefinitions(), link.ui);
     doc.OnNewDocument();
-    doc.port = 1;
+    doc.SetPort(1);
     EXPECT_EQ(DeviceConnection(doc, link.ports).Identify(false), CTarn3Doc::NoController);
     EXPECT_EQ(link.ui.messages, std::vector<std::string>{"Response invalid - echo detected. \nCheck wiring, port "
                                                          "selection (is port attached to a modem?)"});

@@ -21,8 +21,8 @@ public:
     {
         controller->answer = [this](int address, const std::string& text) { return Answer(address, text); };
         doc = NewDocument();
-        doc->port = 1;
-        doc->protocol = CTarn3Doc::Terminal;
+        doc->SetPort(1);
+        doc->SetProtocol(CTarn3Doc::Terminal);
         doc->SetTitle("SITE.T3X");
     }
 

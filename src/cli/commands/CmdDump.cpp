@@ -41,7 +41,7 @@ int CmdDump::Run(CliSession& session)
     const int status = session.TransferExit(outcome, *doc, progress, true);
     session.PrintErrorLog();
     // As after dump-all: a dump that stopped half-way must not leave the controller programming.
-    if (outcome == ParameterTransfer::Outcome::Failed && doc->connectionState == CTarn3Doc::Programmable)
+    if (outcome == ParameterTransfer::Outcome::Failed && doc->ConnectionState() == CTarn3Doc::Programmable)
         DeviceConnection(*doc, session.Ports()).EndProgramming();
     return status;
 }

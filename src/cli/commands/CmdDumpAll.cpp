@@ -28,7 +28,7 @@ int CmdDumpAll::Run(CliSession& session)
     session.PrintErrorLog();
     // A dump that stopped half-way has left the controller programming; nobody saves the
     // document afterwards to end it, so end it here.
-    if (outcome == ParameterTransfer::Outcome::Failed && doc->connectionState == CTarn3Doc::Programmable)
+    if (outcome == ParameterTransfer::Outcome::Failed && doc->ConnectionState() == CTarn3Doc::Programmable)
         DeviceConnection(*doc, session.Ports()).EndProgramming();
     return status;
 }

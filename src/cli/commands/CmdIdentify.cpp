@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::array<const char*, 5> kStateTexts = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ",
                                                     " *ONLINE* "};
-constexpr int kDisplayTerminalModel = 8;
 
 } // namespace
 
@@ -47,7 +46,7 @@ int CmdIdentify::Run(CliSession& session)
     std::cout << "State: " << StateText(state) << "\n";
     if (ComProtocol* port = connection.Port())
         std::cout << "Line: " << port->GetStatusText() << "\n";
-    std::cout << "Address: " << doc->baseAddress << "\n";
+    std::cout << "Address: " << doc->BaseAddress() << "\n";
     if (state < CTarn3Doc::Identified) {
         std::cout.flush();
         return ExitCode::Failed;
@@ -56,16 +55,16 @@ int CmdIdentify::Run(CliSession& session)
     const auto& models = DocumentOptions::ModelNames();
     if (revision < 0)
         std::cout << "Model: unknown\n";
-    else if (doc->model == kDisplayTerminalModel)
+    else if (doc->Model() == CTarn3Doc::kDisplayTerminalModel)
         std::cout << "Model: display terminal (MMI)\n";
-    else if (doc->model >= 0 && doc->model < int(models.size()))
-        std::cout << "Model: " << models[std::size_t(doc->model)] << "\n";
+    else if (doc->Model() >= 0 && doc->Model() < int(models.size()))
+        std::cout << "Model: " << models[std::size_t(doc->Model())] << "\n";
     std::cout << "Revision: " << (revision < 0 ? std::string("unknown") : Format("%.2f", double(revision))) << "\n";
     std::cout.flush();
 
     // The programming test leaves a controller in programming mode; a script that only asked
     // who is there must not leave it so.
-    if (state == CTarn3Doc::Programmable && doc->model != kDisplayTerminalModel && revision >= 0)
+    if (state == CTarn3Doc::Programmable && doc->Model() != CTarn3Doc::kDisplayTerminalModel && revision >= 0)
         connection.EndProgramming();
     return ExitCode::Ok;
 }

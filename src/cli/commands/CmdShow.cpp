@@ -40,7 +40,7 @@ int CmdShow::Run(CliSession& session)
         }
         pages = ParameterListing::PrintDirectory(*doc, *selection->directory, std::max(selection->arm, 0), options);
     }
-    std::cout << ParameterListing::ToText(pages, doc->Title() + " - " + doc->description);
+    std::cout << ParameterListing::ToText(pages, doc->Title() + " - " + doc->Description());
     std::cout.flush();
     return ExitCode::Ok;
 }

@@ -9,7 +9,7 @@
 #include "model/CDirectory.h"
 #include "model/CParam.h"
 #include "model/DefinitionSource.h"
-#include "platform/FileIo.h"
+#include "text/CharacterSet.h"
 #include "text/Format.h"
 #include "text/LeadingNumber.h"
 #include "ui/Ui.h"
@@ -19,17 +19,17 @@
 
 namespace velquist {
 
-namespace {
-
-} // namespace
-
 CTarn3Doc::CTarn3Doc(const DefinitionSource& definitions, Ui& ui) : m_ui(ui)
 {
     WaitCursor wait(ui);
     buildDirectories(definitions);
 }
 
-CTarn3Doc::~CTarn3Doc() = default;
+CTarn3Doc::~CTarn3Doc()
+{
+    // The observers let go while the directories and records are still there.
+    NotifyClosing();
+}
 
 void CTarn3Doc::buildDirectories(const DefinitionSource& definitions)
 {
@@ -41,32 +41,88 @@ void CTarn3Doc::buildDirectories(const DefinitionSource& definitions)
             continue;
         }
         // One arm directory per arm, one meter (product) directory per meter (product).
-        const int copies = type == CDirectory::Arm ? arms
-                           : type == CDirectory::Meter ? meters
-                           : type == CDirectory::Product ? products
+        const int copies = type == CDirectory::Arm ? m_arms
+                           : type == CDirectory::Meter ? m_meters
+                           : type == CDirectory::Product ? m_products
                                                          : 1;
-        const int perDirectory = (type == CDirectory::Meter || type == CDirectory::Product) ? arms : 1;
+        const int perDirectory = (type == CDirectory::Meter || type == CDirectory::Product) ? m_arms : 1;
         CDirectory* last = first.get();
         m_directories.push_back(std::move(first));
-        parameterCount += last->RecordCount() * perDirectory;
+        m_parameterCount += last->RecordCount() * perDirectory;
         for (int i = 1; i < copies; ++i) {
             auto copy = last->MakeCopy();
             last = copy.get();
             m_directories.push_back(std::move(copy));
-            parameterCount += last->RecordCount() * perDirectory;
+            m_parameterCount += last->RecordCount() * perDirectory;
         }
     }
 }
 
 void CTarn3Doc::OnNewDocument()
 {
-    model = 7;
-    baseAddress = 1;
-    armAddresses = {1, 2, 3, 4, 5, 6};
-    codePage = 0;
-    port = 0;
+    m_model = kControllerModel;
+    m_armAddresses = {1, 2, 3, 4, 5, 6};
+    m_codePage = 0;
+    m_port = 0;
     // A new document speaks the Minicomputer protocol, as the new-configuration wizard sets.
-    protocol = Minicomputer;
+    m_protocol = Minicomputer;
+}
+
+bool CTarn3Doc::SetPort(int port)
+{
+    if (port < 0 || port > kMaxPort)
+        return false;
+    m_port = port;
+    return true;
+}
+
+bool CTarn3Doc::SetProtocol(int protocol)
+{
+    if (protocol != Terminal && protocol != Minicomputer)
+        return false;
+    m_protocol = protocol;
+    return true;
+}
+
+int CTarn3Doc::ArmAddress(int arm) const
+{
+    return arm >= 0 && arm < kArms ? m_armAddresses[std::size_t(arm)] : 0;
+}
+
+bool CTarn3Doc::SetArmAddress(int arm, int address)
+{
+    if (arm < 0 || arm >= kArms || !IsValidAddress(address))
+        return false;
+    m_armAddresses[std::size_t(arm)] = address;
+    return true;
+}
+
+bool CTarn3Doc::SetCodePage(int codePage)
+{
+    if (codePage < 0 || codePage >= CharacterSet::kCount)
+        return false;
+    m_codePage = codePage;
+    return true;
+}
+
+void CTarn3Doc::SetDescription(const std::string& description) { m_description = description.substr(0, 32); }
+
+bool CTarn3Doc::SetModel(int model)
+{
+    if (model < 0 || model > kDisplayTerminalModel)
+        return false;
+    m_model = model;
+    if (model == kDisplayTerminalModel)
+        m_configuredArms = 0; // a display terminal has no arms to show
+    return true;
+}
+
+bool CTarn3Doc::SetCurrentArm(int arm)
+{
+    if (arm < 0 || arm >= kArms)
+        return false;
+    m_currentArm = arm;
+    return true;
 }
 
 CDirectory* CTarn3Doc::FirstDirectory(int type) const
@@ -122,14 +178,14 @@ bool CTarn3Doc::UpdateArmLayout()
         m_ui.MessageBox(text);
         configured = kArms;
     }
-    configuredArms = std::max(configured, 0);
-    baysInUse = 0;
-    metersPerArm.fill(0);
-    productsPerArm.fill(0);
+    m_configuredArms = std::max(configured, 0);
+    m_baysInUse = 0;
+    m_metersPerArm.fill(0);
+    m_productsPerArm.fill(0);
 
     const CParam* bays = FindParam(CDirectory::Arm, 109);
-    for (int i = 0; i < configuredArms; ++i) {
-        if (armAddresses[std::size_t(i)] == 0) {
+    for (int i = 0; i < m_configuredArms; ++i) {
+        if (m_armAddresses[std::size_t(i)] == 0) {
             char text[300];
             std::snprintf(text, sizeof text,
                           "You have configured Arm %d for use, but the arm address is 0. \nSelect 'Options|Options for "
@@ -139,8 +195,8 @@ bool CTarn3Doc::UpdateArmLayout()
         }
         int armType = 0;
         if (ConfigNumber(2 + 2 * i, armType)) {
-            auto& meters = metersPerArm[std::size_t(i)];
-            auto& productsOfArm = productsPerArm[std::size_t(i)];
+            auto& meters = m_metersPerArm[std::size_t(i)];
+            auto& productsOfArm = m_productsPerArm[std::size_t(i)];
             meters = productsOfArm = 1;
             int count = 0;
             if (armType != 0 && ConfigNumber(3 + 2 * i, count)) {
@@ -155,8 +211,8 @@ bool CTarn3Doc::UpdateArmLayout()
         }
         if (bays) {
             const int inUse = LeadingNumber::ToInt(bays->Value(std::size_t(i)));
-            if (inUse > baysInUse)
-                baysInUse = std::min(inUse, 2);
+            if (inUse > m_baysInUse)
+                m_baysInUse = std::min(inUse, 2);
         }
     }
 
@@ -167,7 +223,7 @@ bool CTarn3Doc::UpdateArmLayout()
         for (std::size_t i = std::size_t(it - records.begin()), step = 0; i < records.size() && step < 43; i += 2, ++step) {
             const int function = LeadingNumber::ToInt(records[i]->Value(0));
             if (function >= 45 && function <= 48)
-                baysInUse = 2;
+                m_baysInUse = 2;
         }
     }
     return true;
@@ -190,14 +246,13 @@ std::vector<std::uint8_t> CTarn3Doc::Save() const
     ArchiveWriter ar;
     CFileHeader::ForType(kMagic, kFileTypeText).Write(ar);
     ByteWriter& out = ar.bytes();
-    out.i32le(port);
-    out.i32le(baseAddress);
-    for (int i = 1; i < kArms; ++i)
-        out.i32le(armAddresses[std::size_t(i)]);
-    out.i32le(protocol);
-    out.i32le(codePage);
+    out.i32le(m_port);
+    for (int i = 0; i < kArms; ++i) // the base address, then arms 2..6
+        out.i32le(m_armAddresses[std::size_t(i)]);
+    out.i32le(m_protocol);
+    out.i32le(m_codePage);
     ar.writeTextField(Title());
-    ar.writeTextField(description);
+    ar.writeTextField(m_description);
 
     auto writeRecords = [&out](const CDirectory& dir, int index, const CSubdirectory& section) {
         for (const CParam* p : section.Records()) {
@@ -259,13 +314,12 @@ bool CTarn3Doc::Load(std::span<const std::uint8_t> file, std::string& error)
                                "loaded.\nWarning: Saving the file from this Velquist (rev %.2f) may result in data loss.",
                                double(header.revision), double(kProgramRevision)));
 
-    port = filePort;
-    baseAddress = base;
+    m_port = filePort;
     for (int i = 0; i < kArms; ++i)
-        armAddresses[std::size_t(i)] = addresses[std::size_t(i)];
-    protocol = fileProtocol;
-    codePage = fileCodePage;
-    description = fileDescription.substr(0, 32);
+        m_armAddresses[std::size_t(i)] = addresses[std::size_t(i)];
+    m_protocol = fileProtocol;
+    m_codePage = fileCodePage;
+    SetDescription(fileDescription);
 
     clearValues();
     for (const ValueRecord& r : records) {
@@ -276,34 +330,6 @@ bool CTarn3Doc::Load(std::span<const std::uint8_t> file, std::string& error)
             p->SetValue(std::size_t(r.index), r.text);
         p->securityLevel = r.SecurityLevel();
     }
-    return true;
-}
-
-bool CTarn3Doc::SaveFile(const std::filesystem::path& path, std::string& error)
-{
-    const std::string oldTitle = Title();
-    if (PathName() != path)
-        SetTitle(path.filename().string());
-    if (!FileIo::WriteAtomically(path, Save(), &error)) {
-        SetTitle(oldTitle);
-        return false;
-    }
-    SetPathName(path);
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool CTarn3Doc::LoadFile(const std::filesystem::path& path, std::string& error)
-{
-    auto data = FileIo::ReadAll(path);
-    if (!data) {
-        error = "Cannot open " + path.string();
-        return false;
-    }
-    if (!Load(*data, error))
-        return false;
-    SetPathName(path);
-    SetModifiedFlag(false);
     return true;
 }
 

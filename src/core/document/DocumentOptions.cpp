@@ -32,13 +32,12 @@ std::string DocumentOptions::PortName(int port) { return port == 0 ? "Not Assign
 DocumentOptions DocumentOptions::FromDocument(const CTarn3Doc& doc)
 {
     DocumentOptions o;
-    o.description = doc.description;
-    o.protocol = doc.protocol;
-    o.port = doc.port;
-    o.addresses = doc.armAddresses;
-    o.addresses[0] = doc.baseAddress;
-    o.codePage = doc.codePage;
-    o.model = doc.model;
+    o.description = doc.Description();
+    o.protocol = doc.Protocol();
+    o.port = doc.Port();
+    o.addresses = doc.ArmAddresses();
+    o.codePage = doc.CodePage();
+    o.model = doc.Model();
     return o;
 }
 
@@ -57,30 +56,29 @@ bool DocumentOptions::Validate(Ui& ui) const
 
 bool DocumentOptions::NeedsReconnect(const CTarn3Doc& doc) const
 {
-    const int newPort = port != 0 ? port : doc.port;
-    return newPort != doc.port || addresses[0] != doc.baseAddress || (protocol != -1 && protocol != doc.protocol);
+    const int newPort = port != 0 ? port : doc.Port();
+    return newPort != doc.Port() || addresses[0] != doc.BaseAddress() || (protocol != -1 && protocol != doc.Protocol());
 }
 
 bool DocumentOptions::Apply(CTarn3Doc& doc, PortRegistry& ports) const
 {
     if (!description.empty())
-        doc.description = description.substr(0, 32);
+        doc.SetDescription(description);
     const bool reconnect = NeedsReconnect(doc);
     DeviceConnection connection(doc, ports);
     if (reconnect)
         connection.ReleasePort();
     if (port != 0)
-        doc.port = port;
+        doc.SetPort(port);
     for (std::size_t i = 0; i < addresses.size(); ++i)
         if (addresses[i] >= 0)
-            doc.armAddresses[i] = addresses[i];
-    doc.baseAddress = doc.armAddresses[0];
+            doc.SetArmAddress(int(i), addresses[i]);
     if (codePage >= 0)
-        doc.codePage = codePage;
+        doc.SetCodePage(codePage);
     if (protocol != -1)
-        doc.protocol = protocol;
+        doc.SetProtocol(protocol);
     doc.SetModifiedFlag();
-    if (reconnect && ports.OpenPort(doc.port, doc.protocol == CTarn3Doc::Minicomputer, nullptr))
+    if (reconnect && ports.OpenPort(doc.Port(), doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
         connection.Identify(false);
     return reconnect;
 }

@@ -37,57 +37,63 @@ std::uint32_t parseSignature(const std::string& reply)
 
 } // namespace
 
+int DeviceConnection::setState(int state)
+{
+    m_doc.SetConnectionState(CTarn3Doc::State(state));
+    return state;
+}
+
 std::string DeviceConnection::ReplyValue(const std::string& reply)
 {
     return reply.size() > kValueOffset ? reply.substr(kValueOffset) : std::string();
 }
 
-ComProtocol* DeviceConnection::Port() const { return m_ports.GetPort(m_doc.port); }
+ComProtocol* DeviceConnection::Port() const { return m_ports.GetPort(m_doc.Port()); }
 
 bool DeviceConnection::EnsurePort()
 {
-    if (!Port() && !m_ports.OpenPort(m_doc.port, m_doc.protocol == CTarn3Doc::Minicomputer, nullptr))
+    if (!Port() && !m_ports.OpenPort(m_doc.Port(), m_doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
         return false;
-    if (!m_doc.portHeld) {
-        m_ports.AddPortRef(m_doc.port);
-        m_doc.portHeld = true;
+    if (!m_doc.PortHeld()) {
+        m_ports.AddPortRef(m_doc.Port());
+        m_doc.SetPortHeld(true);
     }
     return true;
 }
 
 void DeviceConnection::ReleasePort()
 {
-    if (m_doc.portHeld) {
-        m_ports.ReleasePort(m_doc.port);
-        m_doc.portHeld = false;
+    if (m_doc.PortHeld()) {
+        m_ports.ReleasePort(m_doc.Port());
+        m_doc.SetPortHeld(false);
     }
 }
 
 int DeviceConnection::Identify(bool quick)
 {
     Ui& ui = m_doc.ui();
-    if (m_doc.port == 0)
-        return m_doc.connectionState = CTarn3Doc::NoPort;
+    if (m_doc.Port() == 0)
+        return setState(CTarn3Doc::NoPort);
     if (!EnsurePort())
-        return m_doc.connectionState = CTarn3Doc::NoPort;
+        return setState(CTarn3Doc::NoPort);
     ComProtocol* port = Port();
 
-    if (port->m_opts.protocolType != m_doc.protocol)
+    if (port->m_opts.protocolType != m_doc.Protocol())
         ui.MessageBox("Protocol settings for this document do not match port configuration\nChoose \"Options|Options "
                       "for this Tarnvale III\" and select the desired protocol");
 
-    port->m_opts.address = std::uint8_t(m_doc.baseAddress);
+    port->m_opts.address = std::uint8_t(m_doc.BaseAddress());
     if (!port->SendCommand(kIdentifyCommand, 0))
-        return m_doc.connectionState = CTarn3Doc::NoController;
+        return setState(CTarn3Doc::NoController);
 
     std::string reply;
     const int status = port->ReceiveReply(reply);
     if (status == 0) {
         if (reply == kIdentifyCommand) {
             ui.MessageBox("Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)");
-            return m_doc.connectionState = CTarn3Doc::NoController;
+            return setState(CTarn3Doc::NoController);
         }
-        if (m_doc.connectionState < CTarn3Doc::Identified) {
+        if (m_doc.ConnectionState() < CTarn3Doc::Identified) {
             const float revision = QueryRevision();
             if (revision < 0)
                 ui.MessageBox("Velquist does not recognize the Tarnvale III revision. \nVerify Velquist is the current "
@@ -98,7 +104,7 @@ int DeviceConnection::Identify(bool quick)
                                      double(revision), double(kProgramRevision)));
         }
         if (quick) {
-            m_doc.connectionState = std::max(m_doc.connectionState, int(CTarn3Doc::Identified));
+            m_doc.SetConnectionState(std::max(m_doc.ConnectionState(), CTarn3Doc::Identified));
             return CTarn3Doc::Identified;
         }
         // Write back the first character of the value just read: a harmless programming test.
@@ -108,8 +114,8 @@ int DeviceConnection::Identify(bool quick)
         test = test.substr(0, 11);
         std::string ignored;
         if (port->SendCommand(test.c_str(), unsigned(test.size())) && port->ReceiveReply(ignored) == 0)
-            return m_doc.connectionState = CTarn3Doc::Programmable;
-        return m_doc.connectionState = CTarn3Doc::Identified;
+            return setState(CTarn3Doc::Programmable);
+        return setState(CTarn3Doc::Identified);
     }
     if (port->m_lastError == 8) {
         // Something answers but refuses the controller's own code: a display terminal or an
@@ -125,9 +131,9 @@ int DeviceConnection::Identify(bool quick)
         else
             ui.MessageBox("Velquist does not recognize the device online. \nVerify Velquist is the current version "
                           "(Check Help|About)");
-        return m_doc.connectionState = CTarn3Doc::Programmable;
+        return setState(CTarn3Doc::Programmable);
     }
-    return m_doc.connectionState = CTarn3Doc::NoController;
+    return setState(CTarn3Doc::NoController);
 }
 
 float DeviceConnection::QueryRevision()
@@ -135,19 +141,18 @@ float DeviceConnection::QueryRevision()
     ComProtocol* port = Port();
     if (!port)
         return -1.0f;
-    port->m_opts.address = std::uint8_t(m_doc.baseAddress);
+    port->m_opts.address = std::uint8_t(m_doc.BaseAddress());
     std::string reply;
     if (!port->SendCommand("GP", 0) || port->ReceiveReply(reply) != 0)
         return -1.0f;
     const std::uint32_t signature = parseSignature(reply);
     if (auto revision = FirmwareSignatures::ControllerRevision(signature)) {
-        m_doc.model = 7;
+        m_doc.SetModel(CTarn3Doc::kControllerModel);
         m_doc.UpdateAllViews();
         return *revision;
     }
     if (auto revision = FirmwareSignatures::DisplayTerminalRevision(signature)) {
-        m_doc.model = 8;
-        m_doc.configuredArms = 0;
+        m_doc.SetModel(CTarn3Doc::kDisplayTerminalModel); // no arms to show
         m_doc.UpdateAllViews();
         return *revision;
     }
@@ -178,16 +183,16 @@ std::optional<std::string> DeviceConnection::SendCommand(const std::string& text
 
 bool DeviceConnection::EndProgramming()
 {
-    if (m_doc.port == 0) {
-        m_doc.connectionState = CTarn3Doc::NoController;
+    if (m_doc.Port() == 0) {
+        m_doc.SetConnectionState(CTarn3Doc::NoController);
         return true;
     }
     if (!EnsurePort()) {
-        m_doc.connectionState = CTarn3Doc::NoController;
+        m_doc.SetConnectionState(CTarn3Doc::NoController);
         return true;
     }
     ComProtocol* port = Port();
-    port->m_opts.address = std::uint8_t(m_doc.baseAddress);
+    port->m_opts.address = std::uint8_t(m_doc.BaseAddress());
     std::string reply;
     return port->SendCommand("LO", 0) && port->ReceiveReply(reply) == 0;
 }

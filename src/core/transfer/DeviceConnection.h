@@ -43,6 +43,8 @@ public:
     void ReleasePort();
 
 private:
+    // Stores the document's connection state and returns it.
+    int setState(int state);
     std::optional<std::string> valueOf(const std::string& command);
 
     CTarn3Doc& m_doc;

@@ -126,7 +126,7 @@ std::vector<ParameterListing::Page> ParameterListing::PrintAll(const CTarn3Doc& 
     Layout out;
     const CDirectory* recipes = nullptr;
     for (int arm = 0; arm < CTarn3Doc::kArms; ++arm) {
-        if (doc.armAddresses[std::size_t(arm)] == 0)
+        if (doc.ArmAddress(arm) == 0)
             continue; // the whole-document walk leaves such an arm out
         for (const auto& dir : doc.Directories()) {
             if (!dir->UsedByArm(arm))

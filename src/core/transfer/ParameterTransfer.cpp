@@ -33,7 +33,7 @@ std::string ParameterTransfer::statusText(Mode mode, const CDirectory& dir, cons
     if (!dir.HasInstancesPerArm())
         return Format("%s %s %s Directory...\n    %s\n    %s", verb, dir.DisplayName().c_str(), section.Name().c_str(),
                       command.c_str(), reply.c_str());
-    return Format("%s Arm %d %s %s Directory...\n    %s\n    %s", verb, m_doc.currentArm + 1, dir.DisplayName().c_str(),
+    return Format("%s Arm %d %s %s Directory...\n    %s\n    %s", verb, m_doc.CurrentArm() + 1, dir.DisplayName().c_str(),
                   section.Name().c_str(), command.c_str(), reply.c_str());
 }
 
@@ -65,7 +65,7 @@ bool ParameterTransfer::readRecord(ComProtocol& port, CDirectory& dir, CSubdirec
             const std::string error = DeviceErrors::Text(port.m_deviceError);
             reply = Format("NO%02u", unsigned(port.m_deviceError));
             m_log.AddEntry(&m_doc,
-                           dir.HasInstancesPerArm() ? Format("Unable to read Arm %d %s %s : %s", m_doc.currentArm + 1,
+                           dir.HasInstancesPerArm() ? Format("Unable to read Arm %d %s %s : %s", m_doc.CurrentArm() + 1,
                                                   dir.DisplayName().c_str(), p.name.c_str(), error.c_str())
                                          : Format("Unable to read %s %s  : %s", dir.DisplayName().c_str(), p.name.c_str(),
                                                   error.c_str()),
@@ -130,7 +130,7 @@ bool ParameterTransfer::programRecord(ComProtocol& port, CDirectory& dir, CSubdi
             const std::string error = DeviceErrors::Text(port.m_deviceError);
             reply = Format("NO%02u", unsigned(port.m_deviceError));
             m_log.AddEntry(&m_doc,
-                           dir.HasInstancesPerArm() ? Format("Unable to Program Arm %d %s %s to %s : %s", m_doc.currentArm + 1,
+                           dir.HasInstancesPerArm() ? Format("Unable to Program Arm %d %s %s to %s : %s", m_doc.CurrentArm() + 1,
                                                   dir.DisplayName().c_str(), p.name.c_str(), value.c_str(), error.c_str())
                                          : Format("Unable to Program %s %s to %s : %s", dir.DisplayName().c_str(),
                                                   p.name.c_str(), value.c_str(), error.c_str()),
@@ -176,8 +176,8 @@ bool ParameterTransfer::transferSection(Mode mode, CDirectory& dir, CSubdirector
     ComProtocol* port = connection.Port();
     if (!port)
         return false;
-    const int index = dir.PerInstanceSections() ? section.Index() : dir.ValueIndex(m_doc.currentArm);
-    port->m_opts.address = std::uint8_t(m_doc.armAddresses[std::size_t(m_doc.currentArm)]);
+    const int index = dir.PerInstanceSections() ? section.Index() : dir.ValueIndex(m_doc.CurrentArm());
+    port->m_opts.address = std::uint8_t(m_doc.ArmAddress(m_doc.CurrentArm()));
     for (CParam* p : section.Records()) {
         const bool ok = mode == Mode::Read ? readRecord(*port, dir, section, *p, index, progress)
                                            : programRecord(*port, dir, section, *p, index, progress);
@@ -197,15 +197,15 @@ bool ParameterTransfer::transferDirectory(Mode mode, CDirectory& dir, Progress* 
 
 bool ParameterTransfer::transferAll(Mode mode, Progress* progress)
 {
-    const int savedArm = m_doc.currentArm;
+    const int savedArm = m_doc.CurrentArm();
     CDirectory* recipes = nullptr;
     bool ok = true;
     for (int arm = 0; arm < CTarn3Doc::kArms && ok; ++arm) {
-        m_doc.currentArm = arm;
+        m_doc.SetCurrentArm(arm);
         for (const auto& dir : m_doc.Directories()) {
             if (!dir->UsedByArm(arm))
                 continue;
-            if (m_doc.armAddresses[std::size_t(arm)] == 0) {
+            if (m_doc.ArmAddress(arm) == 0) {
                 if (progress)
                     progress->OffsetPos(dir->RecordCount());
                 continue;
@@ -221,10 +221,10 @@ bool ParameterTransfer::transferAll(Mode mode, Progress* progress)
         }
     }
     if (ok && recipes) {
-        m_doc.currentArm = 0;
+        m_doc.SetCurrentArm(0);
         ok = transferDirectory(mode, *recipes, progress);
     }
-    m_doc.currentArm = savedArm;
+    m_doc.SetCurrentArm(savedArm);
     return ok;
 }
 
@@ -258,7 +258,7 @@ bool ParameterTransfer::ProgramAll(Progress* progress)
 
 bool ParameterTransfer::armAddressRefused(int arm)
 {
-    if (arm < 0 || arm >= CTarn3Doc::kArms || m_doc.armAddresses[std::size_t(arm)] != 0)
+    if (arm < 0 || arm >= CTarn3Doc::kArms || m_doc.ArmAddress(arm) != 0)
         return false;
     m_doc.ui().MessageBox(Format("Cannot perform requested operation - arm address is 0.\nSet arm %d address to a valid "
                                  "entry (1-99) via 'Options|Options for this Tarnvale III'",
@@ -318,7 +318,7 @@ bool ParameterTransfer::transferSelection(Mode mode, const Selection& selection,
         else if (!dir.HasInstancesPerArm())
             progress.SetText(Format("%s %s %s directory", verb, dir.DisplayName().c_str(), section.Name().c_str()));
         else
-            progress.SetText(Format("%s Arm %d %s %s directory", verb, m_doc.currentArm + 1, dir.DisplayName().c_str(),
+            progress.SetText(Format("%s Arm %d %s %s directory", verb, m_doc.CurrentArm() + 1, dir.DisplayName().c_str(),
                                     section.Name().c_str()));
         return transferSection(mode, dir, section, &progress);
     }
@@ -332,7 +332,7 @@ bool ParameterTransfer::transferSelection(Mode mode, const Selection& selection,
         const CDirectory* first = m_doc.FirstDirectory(type);
         if (!first)
             continue;
-        const int count = type == CDirectory::Meter ? m_doc.meters : m_doc.products;
+        const int count = type == CDirectory::Meter ? m_doc.Meters() : m_doc.Products();
         progress.SetRange(0, count * first->RecordCount(), 1);
         progress.SetPos(0);
         for (const auto& d : m_doc.Directories())
@@ -354,7 +354,7 @@ ParameterTransfer::Outcome ParameterTransfer::ReadSelection(const Selection& sel
     if (!responds())
         return Outcome::Failed;
     if (selection.arm >= 0)
-        m_doc.currentArm = selection.arm;
+        m_doc.SetCurrentArm(selection.arm);
     const bool ok = transferSelection(Mode::Read, selection, progress);
     return finishRead(ok, progress);
 }
@@ -363,7 +363,7 @@ ParameterTransfer::Outcome ParameterTransfer::ReadAllCommand(Progress& progress)
 {
     progress.SetCaption("Reading Tarnvale III ...");
     progress.SetText(Format("Reading data to %s", m_doc.Title().c_str()));
-    progress.SetRange(0, m_doc.parameterCount, 1);
+    progress.SetRange(0, m_doc.ParameterCount(), 1);
     progress.Show();
     if (!responds())
         return Outcome::Failed;
@@ -384,7 +384,7 @@ ParameterTransfer::Outcome ParameterTransfer::DumpSelection(const Selection& sel
     if (!acceptsProgramming(connection))
         return Outcome::Failed;
     if (selection.arm >= 0)
-        m_doc.currentArm = selection.arm;
+        m_doc.SetCurrentArm(selection.arm);
     const bool ok = transferSelection(Mode::Program, selection, progress);
     m_doc.UpdateAllViews();
     if (!ok) {
@@ -402,7 +402,7 @@ ParameterTransfer::Outcome ParameterTransfer::DumpAllCommand(Progress& progress)
     if (!acceptsProgramming(connection))
         return Outcome::Failed;
     progress.SetCaption(Format("Writing data in %s to Tarnvale III", m_doc.Title().c_str()));
-    progress.SetRange(0, m_doc.parameterCount, 1);
+    progress.SetRange(0, m_doc.ParameterCount(), 1);
     progress.Show();
     const bool ok = ProgramAll(&progress);
     m_doc.UpdateAllViews();

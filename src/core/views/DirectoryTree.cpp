@@ -38,10 +38,10 @@ DirectoryTree::Node directoryNode(CDirectory* dir, std::string label, int arm)
 DirectoryTree::Layout DirectoryTree::LayoutOf(const CTarn3Doc& doc)
 {
     Layout l;
-    l.configuredArms = doc.configuredArms;
-    l.baysInUse = doc.baysInUse;
-    l.meters.assign(doc.metersPerArm.begin(), doc.metersPerArm.end());
-    l.products.assign(doc.productsPerArm.begin(), doc.productsPerArm.end());
+    l.configuredArms = doc.ConfiguredArms();
+    l.baysInUse = doc.BaysInUse();
+    l.meters.assign(doc.MetersPerArm().begin(), doc.MetersPerArm().end());
+    l.products.assign(doc.ProductsPerArm().begin(), doc.ProductsPerArm().end());
     return l;
 }
 
@@ -50,7 +50,7 @@ std::vector<DirectoryTree::Node> DirectoryTree::Build(const CTarn3Doc& doc)
     std::vector<Node> top;
     // Index of each arm's item in `top`, so meters and products can be hung below it.
     std::vector<int> armItem(CTarn3Doc::kArms, -1);
-    const int arms = std::min(doc.configuredArms, CTarn3Doc::kArms);
+    const int arms = std::min(doc.ConfiguredArms(), CTarn3Doc::kArms);
 
     for (const auto& owned : doc.Directories()) {
         CDirectory* dir = owned.get();
@@ -65,7 +65,7 @@ std::vector<DirectoryTree::Node> DirectoryTree::Build(const CTarn3Doc& doc)
         }
         case CDirectory::Meter:
             for (int arm = 0; arm < arms; ++arm) {
-                const int meters = doc.metersPerArm[std::size_t(arm)];
+                const int meters = doc.MetersPerArm()[std::size_t(arm)];
                 if (armItem[std::size_t(arm)] < 0 || dir->InstanceIndex() >= meters)
                     continue;
                 top[std::size_t(armItem[std::size_t(arm)])].children.push_back(
@@ -74,7 +74,7 @@ std::vector<DirectoryTree::Node> DirectoryTree::Build(const CTarn3Doc& doc)
             break;
         case CDirectory::Product:
             for (int arm = 0; arm < arms; ++arm) {
-                const int products = doc.productsPerArm[std::size_t(arm)];
+                const int products = doc.ProductsPerArm()[std::size_t(arm)];
                 const int p = dir->InstanceIndex();
                 if (armItem[std::size_t(arm)] < 0 || p >= products)
                     continue;
@@ -93,11 +93,11 @@ std::vector<DirectoryTree::Node> DirectoryTree::Build(const CTarn3Doc& doc)
             }
             break;
         case CDirectory::BayA:
-            if (doc.baysInUse >= 1)
+            if (doc.BaysInUse() >= 1)
                 top.push_back(directoryNode(dir, dir->Name(), 0));
             break;
         case CDirectory::BayB:
-            if (doc.baysInUse >= 2)
+            if (doc.BaysInUse() >= 2)
                 top.push_back(directoryNode(dir, dir->Name(), 0));
             break;
         default:

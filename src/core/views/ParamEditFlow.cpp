@@ -40,7 +40,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
 {
     CParam& p = *t.param;
     const auto index = std::size_t(ValueIndex(t));
-    if (doc.connectionState < CTarn3Doc::Identified) {
+    if (doc.ConnectionState() < CTarn3Doc::Identified) {
         const bool numeric = !p.IsText() && !p.HasOptions();
         p.SetValue(index, numeric ? p.DisplayText(newValue) : newValue);
         p.securityLevel = newLevel;
@@ -58,7 +58,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
     const CDirectory& dir = *t.directory;
     const std::string code = dir.DeviceCode(t.instance);
     const std::string display = p.DisplayValue(index);
-    port->m_opts.address = std::uint8_t(doc.armAddresses[std::size_t(std::clamp(t.arm, 0, CTarn3Doc::kArms - 1))]);
+    port->m_opts.address = std::uint8_t(doc.ArmAddress(std::clamp(t.arm, 0, CTarn3Doc::kArms - 1)));
     const std::string command = Format("PC %s %03d %s", code.c_str(), int(p.code), display.c_str());
     std::string reply;
     if (!port->SendCommand(command.c_str(), unsigned(command.size()))) {
@@ -76,7 +76,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
                     : Format("Unable to set %s %s to %s \n", dir.DisplayName().c_str(), p.name.c_str(), display.c_str());
             port->ReportError(prefix.c_str(), MsgButtons::Ok);
             if (port->m_deviceError != 3)
-                doc.connectionState = CTarn3Doc::Identified;
+                doc.SetConnectionState(CTarn3Doc::Identified);
         } else {
             port->ReportError(nullptr, MsgButtons::Ok);
         }
@@ -84,7 +84,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
         return true;
     }
     p.SetValue(index, DeviceConnection::ReplyValue(reply));
-    doc.connectionState = std::max(doc.connectionState, int(CTarn3Doc::Programmable));
+    doc.SetConnectionState(CTarn3Doc::Programmable);
 
     if (newLevel >= 0 && newLevel != p.securityLevel) {
         const std::string levelCommand = Format("XC %s %03d %d", code.c_str(), int(p.code), newLevel + 1);

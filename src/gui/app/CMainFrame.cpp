@@ -572,7 +572,7 @@ bool CMainFrame::saveDocument(OpenDocument& entry, bool askForName)
         return false;
     }
     // A controller left in programming mode is released once its configuration is on disk.
-    if (auto* config = dynamic_cast<velquist::CTarn3Doc*>(&doc); config && config->connectionState == 4)
+    if (auto* config = dynamic_cast<velquist::CTarn3Doc*>(&doc); config && config->ConnectionState() == velquist::CTarn3Doc::Programmable)
         velquist::DeviceConnection(*config, m_services.ports).EndProgramming();
     for (QMdiSubWindow* w : entry.windows)
         w->setWindowTitle(toQ(doc.Title()));
@@ -689,9 +689,9 @@ void CMainFrame::UpdateStatusPanes()
         m_statePane->setText("   ");
         return;
     }
-    m_statePane->setText(StateText(config->connectionState));
-    velquist::ComProtocol* port = m_services.ports.GetPort(config->port);
-    m_portPane->setText(port && config->portHeld ? toQ(port->GetStatusText()) : QString("   "));
+    m_statePane->setText(StateText(config->ConnectionState()));
+    velquist::ComProtocol* port = m_services.ports.GetPort(config->Port());
+    m_portPane->setText(port && config->PortHeld() ? toQ(port->GetStatusText()) : QString("   "));
 }
 
 // --- Transfers of other documents ------------------------------------------------------------
@@ -699,7 +699,7 @@ void CMainFrame::UpdateStatusPanes()
 QString CMainFrame::ChooserLine(const velquist::CTarn3Doc& doc)
 {
     // The title is cut by characters (a byte cut could split one).
-    return CStringArrayDialog::DocumentLine(QString::fromStdString(doc.Title()), doc.port, doc.baseAddress);
+    return CStringArrayDialog::DocumentLine(QString::fromStdString(doc.Title()), doc.Port(), doc.BaseAddress());
 }
 
 velquist::ComProtocol* CMainFrame::GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess)
@@ -716,7 +716,7 @@ velquist::ComProtocol* CMainFrame::GetTransferPort(velquist::CTarn3Doc* doc, boo
             port->ReportError(nullptr, velquist::MsgButtons::OkCancel);
         return nullptr;
     }
-    if (needFullAccess && doc->connectionState <= 3) {
+    if (needFullAccess && doc->ConnectionState() < velquist::CTarn3Doc::Programmable) {
         port->ReportError(nullptr, velquist::MsgButtons::OkCancel);
         return nullptr;
     }

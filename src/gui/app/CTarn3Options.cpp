@@ -352,7 +352,7 @@ bool CTarn3Options::Run(QWidget* parent, velquist::CTarn3Doc& doc, velquist::Por
     for (const auto& entry : changed)
         ports.ClosePort(entry.first);
     const bool reconnected = dlg.Options().Apply(doc, ports);
-    if (!reconnected && doc.portHeld && changed.count(doc.port))
+    if (!reconnected && doc.PortHeld() && changed.count(doc.Port()))
         velquist::DeviceConnection(doc, ports).Identify(false);
     // The code page may have changed: the views redraw their texts.
     doc.UpdateAllViews();

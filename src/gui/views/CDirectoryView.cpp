@@ -30,7 +30,7 @@ constexpr int kSectionRole = Qt::UserRole + 1;
 constexpr int kArmRole = Qt::UserRole + 2;
 
 // A display terminal answered: the configuration cannot be edited.
-constexpr int kDisplayTerminalModel = 8;
+constexpr int kDisplayTerminalModel = velquist::CTarn3Doc::kDisplayTerminalModel;
 
 template <typename T> T* pointerOf(const QTreeWidgetItem* item, int role)
 {
@@ -69,7 +69,7 @@ void CDirectoryView::OnUpdate()
 {
     velquist::CTarn3Doc& doc = *m_frame.document();
     doc.UpdateArmLayout();
-    const bool displayTerminal = doc.model == kDisplayTerminalModel;
+    const bool displayTerminal = doc.Model() == kDisplayTerminalModel;
     if (isEnabled() == displayTerminal)
         setEnabled(!displayTerminal);
     const auto layout = velquist::DirectoryTree::LayoutOf(doc);
@@ -95,7 +95,7 @@ void CDirectoryView::rebuild()
     setUpdatesEnabled(true);
     if (topLevelItemCount() > 0)
         scrollToItem(topLevelItem(0));
-    if (doc.model == kDisplayTerminalModel) {
+    if (doc.Model() == kDisplayTerminalModel) {
         m_frame.SetSelection({});
         return;
     }
@@ -239,11 +239,11 @@ void CDirectoryView::showEvent(QShowEvent* event)
     m_shown = true;
     // A document that has not met its controller yet finds out what answers on its port.
     velquist::CTarn3Doc& doc = *m_frame.document();
-    if (doc.connectionState != velquist::CTarn3Doc::NoPort || doc.port == 0)
+    if (doc.ConnectionState() != velquist::CTarn3Doc::NoPort || doc.Port() == 0)
         return;
-    const int model = doc.model;
+    const int model = doc.Model();
     velquist::DeviceConnection(doc, m_frame.services().ports).Identify(false);
-    if (doc.connectionState != velquist::CTarn3Doc::NoPort || doc.model != model)
+    if (doc.ConnectionState() != velquist::CTarn3Doc::NoPort || doc.Model() != model)
         doc.UpdateAllViews();
 }
 

@@ -31,7 +31,7 @@ using velquist::ParamEditFlow;
 namespace {
 
 constexpr int kParamRole = Qt::UserRole;
-constexpr int kDisplayTerminalModel = 8;
+constexpr int kDisplayTerminalModel = velquist::CTarn3Doc::kDisplayTerminalModel;
 constexpr const char* kViewSection = "ParamView";
 // Widths before the first showing, and limits of a column sized to its contents.
 constexpr int kDefaultWidths[] = {180, 180, 100, 120};
@@ -249,7 +249,7 @@ void CParamListView::Fill()
         scrollToItem(item);
     }
     g_lastShown = {type, sectionIndex};
-    setEnabled(doc.model != kDisplayTerminalModel);
+    setEnabled(doc.Model() != kDisplayTerminalModel);
     if (!m_columnsSized && isVisible() && topLevelItemCount() > 0)
         SizeColumns();
     else if (m_columnsSized && storedWidths().isEmpty())
@@ -262,7 +262,7 @@ void CParamListView::fillRow(QTreeWidgetItem* row, const CParam& p)
     row->setText(IdColumn, definitionText(p.name));
     row->setText(ValueColumn, valueText(p));
     if (p.IsText()) {
-        QFont font = DisplayFonts::Font(doc.codePage);
+        QFont font = DisplayFonts::Font(doc.CodePage());
         font.setPointSizeF(this->font().pointSizeF());
         row->setFont(ValueColumn, font);
     }
@@ -277,7 +277,7 @@ QString CParamListView::valueText(const CParam& p) const
     // Option-list records show what is stored: the number with its option text.
     const std::string value = p.HasOptions() ? p.Value(index) : p.DisplayValue(index);
     if (p.IsText())
-        return QString::fromStdString(velquist::CharacterSet::DecodeToUtf8(m_frame.document()->codePage, value));
+        return QString::fromStdString(velquist::CharacterSet::DecodeToUtf8(m_frame.document()->CodePage(), value));
     return definitionText(value);
 }
 
@@ -317,8 +317,8 @@ bool CParamListView::EditParam(CParam& param)
     setup.helpContext = velquist::ParamValidation::HelpContext(m_directory->Type(), param.code);
     setup.levelFixed = ParamEditFlow::LevelFixed(target);
     if (param.IsText())
-        setup.textFont = DisplayFonts::Font(doc.codePage);
-    setup.codePage = doc.codePage;
+        setup.textFont = DisplayFonts::Font(doc.CodePage());
+    setup.codePage = doc.CodePage();
     setup.ui = &services.ui;
 
     std::unique_ptr<CParamEditDlg> dlg(ParamEditDlgFactory::Create(m_directory->Type(), param.code, setup, this));

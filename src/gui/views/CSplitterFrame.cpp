@@ -45,7 +45,12 @@ CSplitterFrame::CSplitterFrame(velquist::CTarn3Doc& doc, AppServices& services, 
     // Search for Text over the code list.
     new QShortcut(QKeySequence::Find, this, m_list, &CParamListView::OnFind, Qt::WidgetWithChildrenShortcut);
 
-    m_observer = m_doc.AddObserver([this](int) { onDocumentChanged(); });
+    m_observer = m_doc.AddObserver([this](int hint) {
+        if (hint == velquist::CDocument::kHintPathName)
+            setWindowTitle(QString::fromStdString(m_doc.Title()));
+        else if (hint >= 0) // the modified flag and the closing change nothing shown here
+            onDocumentChanged();
+    });
     m_tree->OnUpdate();
 }
 

@@ -52,7 +52,7 @@ TEST(CTarn3Doc, BuildsTheDirectoryChainAndCountsValues)
                                                "Product 1", "Product 2", "Product 3", "Product 4", "Product 5",
                                                "Product 6", "Bay A", "Bay B", "Recipe"}));
     // Config 12 + System 5 + 6 arms x 2 + 6 meters x 6 arms x 2 + 6 products x 6 arms x 1 + bays 2 + 50 recipes x 3
-    EXPECT_EQ(doc->parameterCount, 12 + 5 + 12 + 72 + 36 + 2 + 150);
+    EXPECT_EQ(doc->ParameterCount(), 12 + 5 + 12 + 72 + 36 + 2 + 150);
 }
 
 TEST(CTarn3Doc, WithoutConfigDefinitionsThereAreNoDirectories)
@@ -106,10 +106,10 @@ TEST(CTarn3Doc, SaveLoadSaveGivesTheSameBytes)
 {
     test::DocumentFixture f;
     auto doc = f.NewDocument();
-    doc->port = 3;
-    doc->armAddresses[3] = 0;
-    doc->codePage = 2;
-    doc->description = "Bay 4 blender, north rack";
+    doc->SetPort(3);
+    doc->SetArmAddress(3, 0);
+    doc->SetCodePage(2);
+    doc->SetDescription("Bay 4 blender, north rack");
     doc->SetParamNumber(CDirectory::Config, 1, 0, 2);
     doc->SetParamText(CDirectory::System, 101, 0, std::string(60, 'x')); // cut to 39 on saving
     doc->Directories()[12]->FindParam(402)->SetValue(std::size_t(doc->Directories()[12]->ValueIndex(5)), "1.0025");
@@ -118,9 +118,9 @@ TEST(CTarn3Doc, SaveLoadSaveGivesTheSameBytes)
     auto other = f.NewDocument();
     std::string error;
     ASSERT_TRUE(other->Load(first, error)) << error;
-    EXPECT_EQ(other->port, 3);
-    EXPECT_EQ(other->armAddresses[3], 0);
-    EXPECT_EQ(other->description, "Bay 4 blender, north rack");
+    EXPECT_EQ(other->Port(), 3);
+    EXPECT_EQ(other->ArmAddress(3), 0);
+    EXPECT_EQ(other->Description(), "Bay 4 blender, north rack");
     EXPECT_EQ(other->FindParam(CDirectory::System, 101)->Value(0), std::string(39, 'x'));
     EXPECT_EQ(other->Save(), first);
     EXPECT_TRUE(f.ui.messages.empty());
@@ -170,13 +170,13 @@ TEST(CTarn3Doc, RefusedAndOddFilesChangeNothingOrSkipRecords)
     auto file = doc->Save();
 
     auto fresh = f.NewDocument();
-    fresh->port = 9;
+    fresh->SetPort(9);
     std::string error;
     auto wrongMagic = file;
     wrongMagic[0] = 0x47;
     EXPECT_FALSE(fresh->Load(wrongMagic, error));
     EXPECT_FALSE(fresh->Load(std::span<const std::uint8_t>(file).first(100), error)) << "a file cut inside the head";
-    EXPECT_EQ(fresh->port, 9) << "a refused file changes nothing";
+    EXPECT_EQ(fresh->Port(), 9) << "a refused file changes nothing";
 
     // Unknown directory type, unknown code, index outside the values, and a partial record.
     ByteWriter extra;
@@ -220,13 +220,13 @@ TEST(CTarn3Doc, ArmLayoutFromConfiguration)
     set(4, 2);    // arm 2 ratio ...
     set(5, 3);    // ... with 3 products
     set(14, 9);   // (meter count of arm 1, unused: arm 1 is not type 5)
-    doc->armAddresses[2] = 0;
+    doc->SetArmAddress(2, 0);
     doc->FindParam(CDirectory::Arm, 109)->SetValue(1, "1");
     ASSERT_TRUE(doc->UpdateArmLayout());
-    EXPECT_EQ(doc->configuredArms, 3);
-    EXPECT_EQ(doc->metersPerArm, (std::array<int, 6>{1, 3, 0, 0, 0, 0})) << "arm 3 has no type code";
-    EXPECT_EQ(doc->productsPerArm, (std::array<int, 6>{1, 3, 0, 0, 0, 0}));
-    EXPECT_EQ(doc->baysInUse, 1);
+    EXPECT_EQ(doc->ConfiguredArms(), 3);
+    EXPECT_EQ(doc->MetersPerArm(), (std::array<int, 6>{1, 3, 0, 0, 0, 0})) << "arm 3 has no type code";
+    EXPECT_EQ(doc->ProductsPerArm(), (std::array<int, 6>{1, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(doc->BaysInUse(), 1);
     ASSERT_EQ(f.ui.messages.size(), 1u);
     EXPECT_EQ(f.ui.messages[0], "You have configured Arm 3 for use, but the arm address is 0. \nSelect 'Options|Options "
                                 "for this Tarnvale III...' and enter a valid address (1-99)");
@@ -235,8 +235,8 @@ TEST(CTarn3Doc, ArmLayoutFromConfiguration)
     set(1, 8);
     set(303, 46); // a bay B input
     ASSERT_TRUE(doc->UpdateArmLayout());
-    EXPECT_EQ(doc->configuredArms, 6);
-    EXPECT_EQ(doc->baysInUse, 2);
+    EXPECT_EQ(doc->ConfiguredArms(), 6);
+    EXPECT_EQ(doc->BaysInUse(), 2);
     EXPECT_EQ(f.ui.messages.front(), "The maximum number of arms supported by this firmware is 6");
 }
 

@@ -32,21 +32,21 @@ TEST(DocumentOptions, ReconnectOnlyForPortBaseAddressOrProtocol)
 {
     test::TransferFixture f;
     DeviceConnection(*f.doc, f.ports).Identify(true);
-    ASSERT_TRUE(f.doc->portHeld);
+    ASSERT_TRUE(f.doc->PortHeld());
 
     DocumentOptions o = DocumentOptions::FromDocument(*f.doc);
     o.description = "Rack 7";
     o.codePage = 2;
     f.controller->commands.clear();
     EXPECT_FALSE(o.Apply(*f.doc, f.ports));
-    EXPECT_EQ(f.doc->description, "Rack 7");
-    EXPECT_EQ(f.doc->codePage, 2);
+    EXPECT_EQ(f.doc->Description(), "Rack 7");
+    EXPECT_EQ(f.doc->CodePage(), 2);
     EXPECT_TRUE(f.controller->commands.empty()) << "no reconnect";
     EXPECT_TRUE(f.doc->IsModified());
 
     o.addresses[0] = 9;
     EXPECT_TRUE(o.Apply(*f.doc, f.ports));
-    EXPECT_EQ(f.doc->baseAddress, 9);
+    EXPECT_EQ(f.doc->BaseAddress(), 9);
     ASSERT_FALSE(f.controller->commands.empty()) << "the controller is identified again";
     EXPECT_EQ(f.controller->commands.front(), (std::pair<int, std::string>{9, "PV SY 111"}));
     EXPECT_EQ(f.ports.UserCount(1), 1) << "one reference, released and taken again";
@@ -54,7 +54,7 @@ TEST(DocumentOptions, ReconnectOnlyForPortBaseAddressOrProtocol)
     DocumentOptions p = DocumentOptions::FromDocument(*f.doc);
     p.protocol = CTarn3Doc::Minicomputer;
     EXPECT_TRUE(p.NeedsReconnect(*f.doc));
-    p.protocol = f.doc->protocol;
+    p.protocol = f.doc->Protocol();
     p.port = 0; // "Not Assigned" keeps the port
     EXPECT_FALSE(p.NeedsReconnect(*f.doc));
 }

@@ -1,5 +1,7 @@
 #include "transfer/DeviceConnection.h"
 
+#include "model/CDirectory.h"
+
 #include "TransferFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +13,17 @@ TEST(DeviceConnection, IdentifiesAProgrammableController)
     test::TransferFixture f;
     DeviceConnection c(*f.doc, f.ports);
     EXPECT_EQ(c.Identify(false), CTarn3Doc::Programmable);
-    EXPECT_EQ(f.doc->connectionState, CTarn3Doc::Programmable);
-    EXPECT_TRUE(f.doc->portHeld);
+    EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::Programmable);
+    EXPECT_TRUE(f.doc->PortHeld());
     EXPECT_EQ(f.ports.UserCount(1), 1);
     EXPECT_TRUE(f.ui.messages.empty()) << "revision 10.26 needs no message";
     EXPECT_EQ(f.controller->Texts(), (std::vector<std::string>{"PV SY 111", "GP", "PC SY 111 0"}))
         << "the programming test writes back the first character of the value";
-    EXPECT_EQ(f.doc->model, 7);
+    EXPECT_EQ(f.doc->Model(), 7);
 
     f.controller->commands.clear();
     EXPECT_EQ(c.Identify(true), CTarn3Doc::Identified);
-    EXPECT_EQ(f.doc->connectionState, CTarn3Doc::Programmable) << "a quick check keeps the higher state";
+    EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::Programmable) << "a quick check keeps the higher state";
     EXPECT_EQ(f.controller->Texts(), (std::vector<std::string>{"PV SY 111"})) << "no second revision query";
 }
 
@@ -77,13 +79,15 @@ TEST(DeviceConnection, IdentificationOutcomes)
         SCOPED_TRACE(c.what);
         test::TransferFixture f;
         f.controller->answer = [&c](int, const std::string& t) { return c.device(t); };
-        f.doc->configuredArms = 3;
+        f.doc->SetParamNumber(CDirectory::Config, 1, 0, 3);
+        ASSERT_TRUE(f.doc->UpdateArmLayout());
+        ASSERT_EQ(f.doc->ConfiguredArms(), 3);
         DeviceConnection conn(*f.doc, f.ports);
         EXPECT_EQ(conn.Identify(false), c.state);
         EXPECT_EQ(f.ui.messages, c.messages);
-        EXPECT_EQ(f.doc->model, c.model);
+        EXPECT_EQ(f.doc->Model(), c.model);
         if (c.model == 8) {
-            EXPECT_EQ(f.doc->configuredArms, 0);
+            EXPECT_EQ(f.doc->ConfiguredArms(), 0);
         }
     }
 }
@@ -92,13 +96,13 @@ TEST(DeviceConnection, PortProblems)
 {
     test::TransferFixture f;
     DeviceConnection c(*f.doc, f.ports);
-    f.doc->port = 0;
+    f.doc->SetPort(0);
     EXPECT_EQ(c.Identify(false), CTarn3Doc::NoPort);
     EXPECT_TRUE(c.EndProgramming()) << "no port: nothing to end";
-    EXPECT_EQ(f.doc->connectionState, CTarn3Doc::NoController);
+    EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::NoController);
 
-    f.doc->port = 1;
-    f.doc->protocol = CTarn3Doc::Minicomputer;
+    f.doc->SetPort(1);
+    f.doc->SetProtocol(CTarn3Doc::Minicomputer);
     ASSERT_EQ(f.ports.OpenPort(1, false, nullptr), 1); // the line is already open in the Terminal protocol
     c.Identify(true);
     ASSERT_FALSE(f.ui.messages.empty());

@@ -36,7 +36,7 @@ std::vector<std::pair<int, std::string>> commandsStartingWith(const test::FakeCo
 TEST(ParameterTransfer, ReadsAMeterSectionOfArm2)
 {
     test::TransferFixture f;
-    f.doc->armAddresses[1] = 12;
+    f.doc->SetArmAddress(1, 12);
     f.values["12 M2 201"] = "4321";
     f.levels["M2 201"] = "2";
     DeviceConnection(*f.doc, f.ports).Identify(true);
@@ -44,7 +44,7 @@ TEST(ParameterTransfer, ReadsAMeterSectionOfArm2)
 
     CDirectory* meter2 = directory(*f.doc, "Meter 2");
     ASSERT_NE(meter2, nullptr);
-    f.doc->currentArm = 1;
+    f.doc->SetCurrentArm(1);
     test::RecordingProgress progress;
     ParameterTransfer t(*f.doc, f.ports, f.log);
     ASSERT_TRUE(t.ReadSection(*meter2, *meter2->SectionForCode(201), &progress));
@@ -65,7 +65,7 @@ TEST(ParameterTransfer, ReadAllStoresValuesLevelsAndLogsRefusedCodes)
     f.values["SY 602"] = "5";
     f.levels["SY 602"] = "2";
     f.values["01 002"] = "Premium";
-    f.doc->armAddresses[3] = 0;
+    f.doc->SetArmAddress(3, 0);
     test::RecordingProgress progress;
     ParameterTransfer t(*f.doc, f.ports, f.log);
     ASSERT_EQ(t.ReadAllCommand(progress), ParameterTransfer::Outcome::Complete);
@@ -87,13 +87,13 @@ TEST(ParameterTransfer, ReadAllStoresValuesLevelsAndLogsRefusedCodes)
 
     for (const auto& [address, text] : f.controller->commands)
         EXPECT_NE(address, 0) << text << ": arm 4 has no address and is skipped";
-    EXPECT_EQ(progress.pos, f.doc->parameterCount) << "skipped directories still advance the bar";
+    EXPECT_EQ(progress.pos, f.doc->ParameterCount()) << "skipped directories still advance the bar";
     EXPECT_EQ(progress.caption, "Reading Tarnvale III ...");
     EXPECT_EQ(progress.texts.front(), "Reading data to SITE.T3X");
     EXPECT_EQ(progress.texts.back(), "Transfer Complete!");
     EXPECT_EQ(f.ui.beeps, 1);
     EXPECT_TRUE(f.doc->IsModified());
-    EXPECT_EQ(f.doc->currentArm, 0);
+    EXPECT_EQ(f.doc->CurrentArm(), 0);
     // The recipes come last, each recipe by its own code; levels with the first one only.
     EXPECT_EQ(f.controller->commands.back().second, "PV 50 019");
     EXPECT_EQ(commandsStartingWith(*f.controller, "XV 01").size(), 3u);
@@ -144,7 +144,7 @@ TEST(ParameterTransfer, SelectionRules)
     test::RecordingProgress progress;
     EXPECT_EQ(t.ReadSelection({}, progress), ParameterTransfer::Outcome::Nothing);
 
-    f.doc->armAddresses[2] = 0;
+    f.doc->SetArmAddress(2, 0);
     CDirectory* arm3 = directory(*f.doc, "Arm 3");
     EXPECT_EQ(t.ReadSelection({arm3, nullptr, 2}, progress), ParameterTransfer::Outcome::Refused);
     EXPECT_EQ(f.ui.messages.back(), "Cannot perform requested operation - arm address is 0.\nSet arm 3 address to a "

@@ -42,7 +42,7 @@ TEST(ParamEditFlow, OnlineEditsAreSentAndRefusalsRestoreTheValue)
     ASSERT_TRUE(ParamEditFlow::Commit(*f.doc, f.ports, t, "7", 3));
     EXPECT_EQ(alarm->Value(0), "005") << "refused: the old value is back";
     EXPECT_EQ(f.ui.messages.back(), "Unable to set System 602 Code 602 to 007 \n - Must be in Program Mode");
-    EXPECT_EQ(f.doc->connectionState, CTarn3Doc::Identified);
+    EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::Identified);
 }
 
 TEST(ParamEditFlow, ClockCodesAndFixedLevels)
