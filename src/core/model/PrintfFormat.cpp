@@ -12,6 +12,20 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Skips a width or precision written as digits; false when it is above 255. The output is
+// cut at the buffer anyway, but printf still walks a width of a billion blanks, which would
+// hang the program on one line of a definition file.
+bool skipNumber(std::string_view p, std::size_t& i)
+{
+    int n = 0;
+    for (; i < p.size() && isDigit(p[i]); ++i) {
+        n = n * 10 + (p[i] - '0');
+        if (n > 255)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<PrintfFormat> PrintfFormat::Parse(std::string_view p)
@@ -36,18 +50,16 @@ std::optional<PrintfFormat> PrintfFormat::Parse(std::string_view p)
         if (i < p.size() && p[i] == '*') {
             ++f.m_stars;
             ++i;
-        } else {
-            while (i < p.size() && isDigit(p[i]))
-                ++i;
+        } else if (!skipNumber(p, i)) {
+            return std::nullopt;
         }
         if (i < p.size() && p[i] == '.') {
             ++i;
             if (i < p.size() && p[i] == '*') {
                 ++f.m_stars;
                 ++i;
-            } else {
-                while (i < p.size() && isDigit(p[i]))
-                    ++i;
+            } else if (!skipNumber(p, i)) {
+                return std::nullopt;
             }
         }
         if (i < p.size() && (p[i] == 'h' || p[i] == 'l')) {

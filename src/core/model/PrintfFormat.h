@@ -12,7 +12,8 @@ namespace velquist {
 class PrintfFormat {
 public:
     // Accepts literal text (with "%%") around exactly one conversion of the form
-    // %[flags][width|*][.precision|.*][h|l]conversion with conversion one of d i u x X f F e E g G.
+    // %[flags][width|*][.precision|.*][h|l]conversion with conversion one of d i u x X f F e E g G,
+    // a width or precision written as digits being at most 255.
     static std::optional<PrintfFormat> Parse(std::string_view pattern);
 
     bool IsFloatConversion() const { return m_float; }

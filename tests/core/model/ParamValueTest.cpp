@@ -29,6 +29,9 @@ TEST(ParamValue, DisplayForms)
         {"format with a single star", test::Definition(1, 1, "%*d", 3), "5", "005"},
         {"hostile format falls back", test::Definition(1, 1, "%s%n", 3), "42", "42"},
         {"format with two conversions falls back", test::Definition(1, 4, "%*.*f%d", 0, 1), "1.25", "1.2"},
+        {"width of a billion falls back", test::Definition(1, 1, "%999999999d", 3), "42", "42"},
+        {"precision of a billion falls back", test::Definition(1, 4, "%.999999999f", 0, 1), "2.5", "2.5"},
+        {"written width up to 255 is followed", test::Definition(1, 1, "%5d", 0), "42", "00042"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
