@@ -1,0 +1,73 @@
+#include "document/DocumentKinds.h"
+
+#include "document/CTarn3Doc.h"
+#include "model/DefinitionSource.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace velquist {
+
+namespace {
+
+std::unique_ptr<CDocument> newConfiguration(const DocumentEnvironment& environment)
+{
+    auto doc = std::make_unique<CTarn3Doc>(environment.definitions, environment.ui);
+    doc->OnNewDocument();
+    return doc;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// One row per kind; a new kind adds its row here and its template in the window.
+const std::array<DocumentKind, 1> kKinds = {{
+    {DocumentKinds::kConfiguration, ".T3X", "Tarnvale REZA Data File", "Tarnvale REZA Program Data File", "NEW_",
+     &newConfiguration},
+}};
+
+} // namespace
+
+std::string DocumentKind::Filter() const
+{
+    return std::string(fileTypeText) + " (*" + std::string(extension) + ")";
+}
+
+bool DocumentKind::Matches(const std::filesystem::path& file) const
+{
+    return equalNoCase(file.extension().string(), extension);
+}
+
+std::filesystem::path DocumentKind::WithExtension(const std::filesystem::path& file) const
+{
+    if (Matches(file))
+        return file;
+    std::filesystem::path named = file;
+    named += std::string(extension);
+    return named;
+}
+
+std::span<const DocumentKind> DocumentKinds::All() { return kKinds; }
+
+const DocumentKind* DocumentKinds::ForPath(const std::filesystem::path& file)
+{
+    for (const DocumentKind& kind : kKinds)
+        if (kind.Matches(file))
+            return &kind;
+    return nullptr;
+}
+
+const DocumentKind* DocumentKinds::Named(std::string_view name)
+{
+    for (const DocumentKind& kind : kKinds)
+        if (kind.name == name)
+            return &kind;
+    return nullptr;
+}
+
+} // namespace velquist
