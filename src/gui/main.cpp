@@ -61,6 +61,7 @@ int main(int argc, char** argv)
     VelquistApp app;
     if (!app.Start(files, options))
         return 0; // the running program took the files
-    SignalCloser closer(app.MainFrame());
+    CMainFrame* frame = app.MainFrame();
+    SignalCloser closer(frame, [frame] { frame->RequestClose(); });
     return qapp.exec();
 }

@@ -20,6 +20,7 @@
 #include "views/ValueMimeData.h"
 
 #include "DocumentFixture.h"
+#include "GuiServices.h"
 #include "TransferFixture.h"
 
 #include <QClipboard>
@@ -51,11 +52,11 @@ namespace {
 // two in the product directory, with the services and a frame around it.
 struct OfflineEnv {
     test::DocumentFixture f;
-    ProfileFile settings{f.dir / "VQ3X.INI"};
-    PortRegistry ports{f.ui, settings};
-    DataItemCatalogue catalogue;
+    PortRegistry ports{f.ui, ProfileFile(f.dir / "VQ3X.INI")};
     DownloadErrorLog log;
-    AppServices services{settings, ports, catalogue, log, f.ui};
+    test::GuiServices gui{f.dir.path(), f.ui, ports, log};
+    ProfileFile& settings = gui.settings;
+    AppServices& services = gui.services;
     std::unique_ptr<CTarn3Doc> doc;
     std::unique_ptr<CSplitterFrame> frame;
 
@@ -285,9 +286,8 @@ private slots:
     void firstShowIdentifiesTheController()
     {
         test::TransferFixture t;
-        DataItemCatalogue catalogue;
-        ProfileFile settings(t.dir / "VQ3X.INI");
-        AppServices services{settings, t.ports, catalogue, t.log, t.ui};
+        test::GuiServices gui(t);
+        AppServices& services = gui.services;
         CSplitterFrame frame(*t.doc, services);
         QCOMPARE(t.doc->ConnectionState(), CTarn3Doc::NoPort);
         frame.show();
@@ -772,9 +772,8 @@ private slots:
     void refusedOnlineEditRestoresValue()
     {
         test::TransferFixture t;
-        DataItemCatalogue catalogue;
-        ProfileFile settings(t.dir / "VQ3X.INI");
-        AppServices services{settings, t.ports, catalogue, t.log, t.ui};
+        test::GuiServices gui(t);
+        AppServices& services = gui.services;
         t.doc->SetParamNumber(CDirectory::System, 111, 0, 3);
         t.doc->SetConnectionState(CTarn3Doc::Programmable);
         t.locked = true;
@@ -801,9 +800,8 @@ private slots:
     void readAllFillsTheList()
     {
         test::TransferFixture t;
-        DataItemCatalogue catalogue;
-        ProfileFile settings(t.dir / "VQ3X.INI");
-        AppServices services{settings, t.ports, catalogue, t.log, t.ui};
+        test::GuiServices gui(t);
+        AppServices& services = gui.services;
         t.values["CF 001"] = "1"; // one arm
         t.values["CF 002"] = "0";
         t.values["SY 111"] = "42";
@@ -838,9 +836,8 @@ private slots:
     void failedTransferClosesAtOnce()
     {
         test::TransferFixture t;
-        DataItemCatalogue catalogue;
-        ProfileFile settings(t.dir / "VQ3X.INI");
-        AppServices services{settings, t.ports, catalogue, t.log, t.ui};
+        test::GuiServices gui(t);
+        AppServices& services = gui.services;
         t.controller->answer = [](int, const std::string&) { return std::nullopt; }; // nothing answers
         CSplitterFrame frame(*t.doc, services);
         bool finished = false;

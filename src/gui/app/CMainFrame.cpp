@@ -1,54 +1,63 @@
 #include "app/CMainFrame.h"
 
+#include "app/AppIcon.h"
 #include "app/CAboutDlg.h"
 #include "app/CAppOptionsDlg.h"
+#include "app/CEditBar.h"
+#include "app/CProgressWnd.h"
 #include "app/CStringArrayDialog.h"
 #include "app/CTarn3Options.h"
 #include "app/CToolDlg.h"
-#include "views/CErrorLogView.h"
-#include "app/CEditBar.h"
 #include "app/HelpWindow.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowPlacement.h"
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
-#include "model/DefinitionSource.h"
+#include "document/DocumentKinds.h"
 #include "platform/ProfileFile.h"
+#include "platform/SettingsKeys.h"
 #include "retrieval/DownloadErrorLog.h"
 #include "text/Format.h"
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
+#include "views/CErrorLogView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMetaMethod>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
+
+namespace keys = velquist::settings;
 
 namespace {
 
 CMainFrame* g_instance = nullptr;
-
-constexpr const char* kFileFilter = "Tarnvale REZA Data File (*.T3X)";
 
 std::string toStd(const QString& s) { return s.toStdString(); }
 QString toQ(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-// One open document with the windows that show it; the last window closed closes it.
+// One open document with its template and the windows that show it; the last window closed
+// closes it.
 struct CMainFrame::OpenDocument {
+    const DocumentTemplate* row = nullptr;
     std::unique_ptr<velquist::CDocument> document;
     QList<QMdiSubWindow*> windows;
+    int observer = 0;
 };
 
 QString CMainFrame::StateText(int state)
@@ -57,11 +66,13 @@ QString CMainFrame::StateText(int state)
     return (state >= 0 && state <= 5) ? kTexts[state] : QString("   ");
 }
 
-CMainFrame::CMainFrame(AppServices& services, QWidget* parent) : QMainWindow(parent), m_services(services)
+CMainFrame::CMainFrame(AppServices& services, DocumentTemplates templates, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_templates(std::move(templates))
 {
     g_instance = this;
     setObjectName("MainFrame");
     setWindowTitle("Velquist");
+    setWindowIcon(AppIcon::Icon());
     setProperty(HelpWindow::kContextProperty, kHelpContext);
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -69,8 +80,8 @@ CMainFrame::CMainFrame(AppServices& services, QWidget* parent) : QMainWindow(par
     m_mdi->setBackground(QColor(0x6d, 0x7b, 0x8d));
     setCentralWidget(m_mdi);
 
-    m_toolTips = m_services.settings.GetInt("General", "ToolTips", 1) != 0;
-    m_color = m_services.settings.GetInt("General", "Color", 1) != 0;
+    m_toolTips = keys::Get(m_services.settings, keys::kToolTips) != 0;
+    m_color = keys::Get(m_services.settings, keys::kColorButtons) != 0;
     createActions();
     createMenus();
     createToolBars();
@@ -79,21 +90,17 @@ CMainFrame::CMainFrame(AppServices& services, QWidget* parent) : QMainWindow(par
     SetToolTipsShown(m_toolTips);
     resize(1100, 760);
 
+    // Commands and panes follow the active window; each window and document tells of its own
+    // changes (see addWindow and addDocument).
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] {
         UpdateStatusPanes();
         updateCommandStates();
     });
-    // The panes follow the connection as it changes during transfers.
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, this, [this] {
-        UpdateStatusPanes();
-        updateCommandStates();
-    });
-    timer->start(500);
 
     m_errorLogObserver = m_services.errorLog.AddObserver([this] {
         if (!m_services.errorLog.Entries().empty())
             showErrorLogWindow();
+        UpdateStatusPanes();
     });
     updateCommandStates();
 }
@@ -101,72 +108,90 @@ CMainFrame::CMainFrame(AppServices& services, QWidget* parent) : QMainWindow(par
 CMainFrame::~CMainFrame()
 {
     m_services.errorLog.RemoveObserver(m_errorLogObserver);
-    m_mdi->closeAllSubWindows();
+    // The windows go before their documents: they still refer to them while being destroyed.
+    m_closingAll = true;
+    for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+        disconnect(window, nullptr, this, nullptr);
+        if (auto* target = dynamic_cast<CommandTarget*>(window->widget()))
+            target->SetCommandStatesListener({});
+        delete window;
+    }
+    for (auto& entry : m_documents) {
+        entry->document->RemoveObserver(entry->observer);
+        if (velquist::CTarn3Doc* config = configurationOf(*entry))
+            velquist::DeviceConnection(*config, m_services.ports).ReleasePort();
+    }
+    m_documents.clear();
     if (g_instance == this)
         g_instance = nullptr;
 }
 
 CMainFrame* CMainFrame::Instance() { return g_instance; }
 
+QAction* CMainFrame::addCommand(Command command, const QString& text, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(text, this);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+    m_commands[command] = action;
+    return action;
+}
+
 void CMainFrame::createActions()
 {
-    m_new = new QAction("&New Configuration Data File\tCtrl+N", this);
-    m_new->setShortcut(QKeySequence::New);
-    m_new->setStatusTip("Create a new configuration data file");
-    connect(m_new, &QAction::triggered, this, [this] { NewConfiguration(); });
+    for (const DocumentTemplate& row : m_templates.Rows()) {
+        auto* action = new QAction("&New " + row.NewFileText(), this);
+        action->setStatusTip("Create a new " + row.NewFileText());
+        connect(action, &QAction::triggered, this, [this, &row] { NewDocument(row); });
+        m_newActions.push_back(action);
+    }
+    if (!m_newActions.empty()) {
+        m_newActions.front()->setShortcut(QKeySequence::New);
+        m_newActions.front()->setText(m_newActions.front()->text() + "\tCtrl+N");
+    }
     m_open = new QAction("&Open...\tCtrl+O", this);
     m_open->setShortcut(QKeySequence::Open);
     m_open->setStatusTip("Open an existing document");
     connect(m_open, &QAction::triggered, this, &CMainFrame::OnFileOpen);
-    m_close = new QAction("&Close", this);
+    m_close = new QAction("&Close\tCtrl+W", this);
+    m_close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    m_close->setStatusTip("Close the active window");
     connect(m_close, &QAction::triggered, this, [this] {
-        if (QMdiSubWindow* w = m_mdi->activeSubWindow())
+        if (QMdiSubWindow* w = m_mdi->currentSubWindow())
             w->close();
     });
     m_save = new QAction("&Save\tCtrl+S", this);
     m_save->setShortcut(QKeySequence::Save);
     m_save->setStatusTip("Save the active document");
     connect(m_save, &QAction::triggered, this, &CMainFrame::OnFileSave);
-    m_saveAs = new QAction("Save &As...", this);
+    m_saveAs = new QAction("Save &As...\tCtrl+Shift+S", this);
+    m_saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_saveAs->setStatusTip("Save the active document under a new name");
     connect(m_saveAs, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
-    m_print = new QAction("&Print...\tCtrl+P", this);
-    m_print->setShortcut(QKeySequence::Print);
-    connect(m_print, &QAction::triggered, this, [this] { forwardToActive("OnFilePrint"); });
-    m_printPreview = new QAction("Print Pre&view", this);
-    connect(m_printPreview, &QAction::triggered, this, [this] { forwardToActive("OnFilePrintPreview"); });
-    m_exit = new QAction("E&xit", this);
+    addCommand(Command::FilePrint, "&Print...\tCtrl+P", QKeySequence::Print);
+    addCommand(Command::FilePrintPreview, "Print Pre&view");
+    m_exit = new QAction("E&xit\tCtrl+Q", this);
+    m_exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_exit->setStatusTip("Quit the program, asking to save changes");
     connect(m_exit, &QAction::triggered, this, &QWidget::close);
 
-    m_cut = new QAction("Cu&t\tCtrl+X", this);
-    m_cut->setShortcut(QKeySequence::Cut);
-    connect(m_cut, &QAction::triggered, this, [this] { forwardToActive("OnEditCut"); });
-    m_copy = new QAction("&Copy\tCtrl+C", this);
-    m_copy->setShortcut(QKeySequence::Copy);
-    connect(m_copy, &QAction::triggered, this, [this] { forwardToActive("OnEditCopy"); });
-    m_paste = new QAction("&Paste\tCtrl+V", this);
-    m_paste->setShortcut(QKeySequence::Paste);
-    connect(m_paste, &QAction::triggered, this, [this] { forwardToActive("OnEditPaste"); });
+    addCommand(Command::EditCut, "Cu&t\tCtrl+X", QKeySequence::Cut);
+    addCommand(Command::EditCopy, "&Copy\tCtrl+C", QKeySequence::Copy);
+    addCommand(Command::EditPaste, "&Paste\tCtrl+V", QKeySequence::Paste);
 
-    m_readSelection = new QAction("&Read &Selection \tF5", this);
-    m_readSelection->setShortcut(Qt::Key_F5);
-    m_readSelection->setToolTip("Read Selection");
-    m_readSelection->setStatusTip("Read the selected directory or section from the Tarnvale III");
-    connect(m_readSelection, &QAction::triggered, this, [this] { forwardToActive("OnReadSelection"); });
-    m_readAll = new QAction("Read &All \tF3", this);
-    m_readAll->setShortcut(Qt::Key_F3);
-    m_readAll->setToolTip("Read All");
-    m_readAll->setStatusTip("Read every program code from the Tarnvale III");
-    connect(m_readAll, &QAction::triggered, this, [this] { forwardToActive("OnReadAll"); });
-    m_dumpSelection = new QAction("&Dump Selection \tAlt-F5", this);
-    m_dumpSelection->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F5));
-    m_dumpSelection->setToolTip("Dump Selection");
-    m_dumpSelection->setStatusTip("Program the selected directory or section into the Tarnvale III");
-    connect(m_dumpSelection, &QAction::triggered, this, [this] { forwardToActive("OnDumpSelection"); });
-    m_dumpAll = new QAction("Dump &All \tAlt-F3", this);
-    m_dumpAll->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F3));
-    m_dumpAll->setToolTip("Dump All");
-    m_dumpAll->setStatusTip("Program every program code into the Tarnvale III");
-    connect(m_dumpAll, &QAction::triggered, this, [this] { forwardToActive("OnDumpAll"); });
+    QAction* a = addCommand(Command::ReadSelection, "&Read &Selection \tF5", Qt::Key_F5);
+    a->setToolTip("Read Selection");
+    a->setStatusTip("Read the selected directory or section from the Tarnvale III");
+    a = addCommand(Command::ReadAll, "Read &All \tF3", Qt::Key_F3);
+    a->setToolTip("Read All");
+    a->setStatusTip("Read every program code from the Tarnvale III");
+    a = addCommand(Command::DumpSelection, "&Dump Selection \tAlt-F5", QKeySequence(Qt::ALT | Qt::Key_F5));
+    a->setToolTip("Dump Selection");
+    a->setStatusTip("Program the selected directory or section into the Tarnvale III");
+    a = addCommand(Command::DumpAll, "Dump &All \tAlt-F3", QKeySequence(Qt::ALT | Qt::Key_F3));
+    a->setToolTip("Dump All");
+    a->setStatusTip("Program every program code into the Tarnvale III");
 
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
@@ -192,24 +217,23 @@ void CMainFrame::createActions()
 
     m_documentOptions = new QAction("&Options for this Tarnvale III...", this);
     connect(m_documentOptions, &QAction::triggered, this, &CMainFrame::OnOptionsDocument);
+    m_toolbars = new QAction("&Toolbars...", this);
+    connect(m_toolbars, &QAction::triggered, this, &CMainFrame::OnOptionsToolbars);
 }
 
 void CMainFrame::createMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     QMenu* newMenu = file->addMenu("&New");
-    newMenu->addAction(m_new);
-    for (const char* kind : {"&Report Definition", "&Translation", "&Equation Set", "&Driver Database"}) {
-        QAction* a = newMenu->addAction(kind);
-        a->setEnabled(false); // their editors are not part of this program yet
-    }
+    for (QAction* a : m_newActions)
+        newMenu->addAction(a);
     file->addAction(m_open);
     file->addAction(m_close);
     file->addAction(m_save);
     file->addAction(m_saveAs);
     file->addSeparator();
-    file->addAction(m_print);
-    file->addAction(m_printPreview);
+    file->addAction(m_commands[Command::FilePrint]);
+    file->addAction(m_commands[Command::FilePrintPreview]);
     file->addSeparator();
     m_recentMenu = file->addMenu("Recent &Files");
     updateRecentFiles();
@@ -217,14 +241,14 @@ void CMainFrame::createMenus()
     file->addAction(m_exit);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
-    edit->addAction(m_cut);
-    edit->addAction(m_copy);
-    edit->addAction(m_paste);
+    edit->addAction(m_commands[Command::EditCut]);
+    edit->addAction(m_commands[Command::EditCopy]);
+    edit->addAction(m_commands[Command::EditPaste]);
     edit->addSeparator();
-    edit->addAction(m_readSelection);
-    edit->addAction(m_readAll);
-    edit->addAction(m_dumpSelection);
-    edit->addAction(m_dumpAll);
+    edit->addAction(m_commands[Command::ReadSelection]);
+    edit->addAction(m_commands[Command::ReadAll]);
+    edit->addAction(m_commands[Command::DumpSelection]);
+    edit->addAction(m_commands[Command::DumpAll]);
 
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("ViewMenu");
@@ -232,7 +256,7 @@ void CMainFrame::createMenus()
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
-    options->addAction("&Toolbars...", this, &CMainFrame::OnOptionsToolbars);
+    options->addAction(m_toolbars);
 
     m_windowMenu = menuBar()->addMenu("&Window");
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -246,13 +270,17 @@ void CMainFrame::createMenus()
             m_windowMenu->addSeparator();
         int n = 1;
         for (QMdiSubWindow* w : windows) {
-            QAction* a = m_windowMenu->addAction(QString("&%1 %2").arg(n++).arg(w->windowTitle()));
+            QString title = w->windowTitle();
+            title.replace("[*]", w->isWindowModified() ? "*" : "");
+            QAction* a = m_windowMenu->addAction(QString("&%1 %2").arg(n++).arg(title));
             a->setCheckable(true);
-            a->setChecked(w == m_mdi->activeSubWindow());
+            a->setChecked(w == m_mdi->currentSubWindow());
             connect(a, &QAction::triggered, this, [this, w] { m_mdi->setActiveSubWindow(w); });
         }
     });
-    m_windowMenu->addAction(m_newWindow); // so that the menu is not empty before its first showing
+    // The window commands are in the menu before its first showing (their shortcuts too).
+    for (QAction* a : {m_newWindow, m_cascade, m_tileH, m_tileV})
+        m_windowMenu->addAction(a);
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&Contents", this, [this] { m_services.showHelp(0); });
@@ -268,42 +296,49 @@ void CMainFrame::createToolBars()
 {
     m_mainBar = addToolBar("Standard");
     m_mainBar->setObjectName("StandardBar");
-    m_mainBar->addAction(m_new);
+    if (!m_newActions.empty())
+        m_mainBar->addAction(m_newActions.front());
     m_mainBar->addAction(m_open);
     m_mainBar->addAction(m_save);
     m_mainBar->addSeparator();
-    m_mainBar->addAction(m_cut);
-    m_mainBar->addAction(m_copy);
-    m_mainBar->addAction(m_paste);
+    m_mainBar->addAction(m_commands[Command::EditCut]);
+    m_mainBar->addAction(m_commands[Command::EditCopy]);
+    m_mainBar->addAction(m_commands[Command::EditPaste]);
 
-    m_editBar = new CEditBar(this);
+    m_editBar = new CEditBar(m_commands[Command::ReadSelection], m_commands[Command::ReadAll],
+                             m_commands[Command::DumpSelection], m_commands[Command::DumpAll], m_newWindow,
+                             {m_cascade, m_tileH, m_tileV}, this);
     addToolBar(Qt::TopToolBarArea, m_editBar);
-    m_editBar->addAction(m_readSelection);
-    m_editBar->addAction(m_readAll);
-    m_editBar->addSeparator();
-    m_editBar->addAction(m_dumpSelection);
-    m_editBar->addAction(m_dumpAll);
-    m_editBar->addSeparator();
-    m_editBar->addAction(m_newWindow);
-    m_editBar->addSeparator();
-    m_editBar->addAction(m_cascade);
-    m_editBar->addAction(m_tileH);
-    m_editBar->addAction(m_tileV);
 
     for (QToolBar* bar : {m_mainBar, static_cast<QToolBar*>(m_editBar)}) {
         bar->setIconSize(QSize(24, 24));
         bar->setAllowedAreas(Qt::AllToolBarAreas);
         bar->installEventFilter(this);
-        bar->setContextMenuPolicy(Qt::DefaultContextMenu);
     }
-    if (QMenu* view = menuBar()->findChild<QMenu*>("ViewMenu")) {
-        view->addAction(m_mainBar->toggleViewAction());
-        view->addAction(m_editBar->toggleViewAction());
-        QAction* status = view->addAction("&Status Bar");
-        status->setCheckable(true);
-        status->setChecked(true);
-        connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-    }
+    QMenu* view = menuBar()->findChild<QMenu*>("ViewMenu");
+    view->addAction(m_mainBar->toggleViewAction());
+    view->addAction(m_editBar->toggleViewAction());
+    QAction* status = view->addAction("&Status Bar");
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    // The bars' own right-click menu: which bars show, and their settings.
+    m_barMenu = new QMenu(this);
+    m_barMenu->setObjectName("BarMenu");
+    m_barMenu->addAction(m_mainBar->toggleViewAction());
+    m_barMenu->addAction(m_editBar->toggleViewAction());
+    m_barMenu->addSeparator();
+    m_barMenu->addAction(m_toolbars);
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    // QMainWindow deletes the menu it gets after showing it; the frame keeps its own.
+    auto* menu = new QMenu(this);
+    menu->setObjectName("BarMenu");
+    menu->addActions(m_barMenu->actions());
+    return menu;
 }
 
 void CMainFrame::createStatusBar()
@@ -324,23 +359,24 @@ void CMainFrame::createStatusBar()
 void CMainFrame::setIcons()
 {
     const std::pair<QAction*, ToolbarIcons::Kind> icons[] = {
-        {m_new, ToolbarIcons::New},
+        {m_newActions.empty() ? nullptr : m_newActions.front(), ToolbarIcons::New},
         {m_open, ToolbarIcons::Open},
         {m_save, ToolbarIcons::Save},
-        {m_cut, ToolbarIcons::Cut},
-        {m_copy, ToolbarIcons::Copy},
-        {m_paste, ToolbarIcons::Paste},
-        {m_readSelection, ToolbarIcons::ReadSelection},
-        {m_readAll, ToolbarIcons::ReadAll},
-        {m_dumpSelection, ToolbarIcons::DumpSelection},
-        {m_dumpAll, ToolbarIcons::DumpAll},
+        {m_commands[Command::EditCut], ToolbarIcons::Cut},
+        {m_commands[Command::EditCopy], ToolbarIcons::Copy},
+        {m_commands[Command::EditPaste], ToolbarIcons::Paste},
+        {m_commands[Command::ReadSelection], ToolbarIcons::ReadSelection},
+        {m_commands[Command::ReadAll], ToolbarIcons::ReadAll},
+        {m_commands[Command::DumpSelection], ToolbarIcons::DumpSelection},
+        {m_commands[Command::DumpAll], ToolbarIcons::DumpAll},
         {m_newWindow, ToolbarIcons::NewWindow},
         {m_cascade, ToolbarIcons::Cascade},
         {m_tileH, ToolbarIcons::TileHorizontally},
         {m_tileV, ToolbarIcons::TileVertically},
     };
     for (auto [action, kind] : icons)
-        action->setIcon(ToolbarIcons::Icon(kind, m_color));
+        if (action)
+            action->setIcon(ToolbarIcons::Icon(kind, m_color));
 }
 
 void CMainFrame::SetColorButtons(bool on)
@@ -376,15 +412,20 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::RestorePlacement()
 {
-    const auto placement =
-        WindowPlacement::Parse(QString::fromStdString(m_services.settings.GetString("Settings", "WindowPos", "")));
+    const auto placement = WindowPlacement::Parse(toQ(keys::Get(m_services.settings, keys::kWindowPos)));
     if (placement) {
-        if (placement->normal.isValid())
-            setGeometry(placement->normal);
+        if (placement->normal.isValid()) {
+            // A placement from another screen layout is brought back onto this one.
+            QScreen* screen = QGuiApplication::screenAt(placement->normal.center());
+            if (!screen)
+                screen = QGuiApplication::primaryScreen();
+            setGeometry(screen ? WindowPlacement::FitInto(placement->normal, screen->availableGeometry())
+                               : placement->normal);
+        }
         if (placement->maximized())
             setWindowState(windowState() | Qt::WindowMaximized);
     }
-    const std::string state = m_services.settings.GetString("General", "BarState", "");
+    const std::string state = keys::Get(m_services.settings, keys::kBarState);
     if (!state.empty())
         restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
     // Buttons added after a restore need the tooltip rule too.
@@ -401,19 +442,41 @@ void CMainFrame::savePlacement()
     p.showState = maximized ? WindowPlacement::kShowMaximized : WindowPlacement::kShowNormal;
     p.normal = normalGeometry();
     auto& ini = m_services.settings;
-    ini.WriteString("General", "BarState", saveState().toBase64().toStdString());
-    ini.WriteString("General", "Color", m_color ? "1" : "0");
-    ini.WriteString("General", "ToolTips", m_toolTips ? "1" : "0");
-    ini.WriteString("Settings", "WindowPos", p.Format().toStdString());
+    keys::Set(ini, keys::kBarState, saveState().toBase64().toStdString());
+    keys::Set(ini, keys::kColorButtons, m_color ? 1 : 0);
+    keys::Set(ini, keys::kToolTips, m_toolTips ? 1 : 0);
+    keys::Set(ini, keys::kWindowPos, toStd(p.Format()));
+}
+
+void CMainFrame::RequestClose()
+{
+    if (CProgressWnd* running = CProgressWnd::Running()) {
+        // A transfer is under way: it is cancelled as its Cancel button would, and the
+        // program closes once it has stopped.
+        if (!m_closePending) {
+            m_closePending = true;
+            connect(running, &QObject::destroyed, this,
+                    [this] { QTimer::singleShot(0, this, &CMainFrame::RequestClose); });
+        }
+        running->reject();
+        return;
+    }
+    m_closePending = false;
+    close();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    m_mdi->closeAllSubWindows();
-    if (!m_mdi->subWindowList().isEmpty()) {
-        event->ignore(); // a document's save question was cancelled
+    event->ignore();
+    if (CProgressWnd::Running()) {
+        RequestClose(); // never tear windows down under a running transfer
         return;
     }
+    if (!askToSaveAll())
+        return;
+    m_closingAll = true;
+    m_mdi->closeAllSubWindows();
+    m_closingAll = false;
     savePlacement();
     event->accept();
 }
@@ -436,119 +499,210 @@ CMainFrame::OpenDocument* CMainFrame::entryOfWindow(const QMdiSubWindow* window)
     return nullptr;
 }
 
-QMdiSubWindow* CMainFrame::addWindow(OpenDocument& entry, QWidget* frame)
+velquist::CTarn3Doc* CMainFrame::configurationOf(const OpenDocument& entry) const
 {
-    QMdiSubWindow* window = m_mdi->addSubWindow(frame);
+    return entry.row->configuration(*entry.document);
+}
+
+CMainFrame::OpenDocument& CMainFrame::addDocument(const DocumentTemplate& row, std::unique_ptr<velquist::CDocument> doc)
+{
+    auto entry = std::make_unique<OpenDocument>();
+    entry->row = &row;
+    entry->document = std::move(doc);
+    OpenDocument& added = *entry;
+    // Titles, panes and command states follow the document's changes.
+    added.observer = added.document->AddObserver([this, &added](int) {
+        updateTitles(added);
+        UpdateStatusPanes();
+        updateCommandStates();
+    });
+    m_documents.push_back(std::move(entry));
+    addWindow(added);
+    return added;
+}
+
+QMdiSubWindow* CMainFrame::addWindow(OpenDocument& entry)
+{
+    QWidget* view = entry.row->createView(*entry.document, m_services);
+    const QSize preferred = view->size();
+    QMdiSubWindow* window = m_mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
     entry.windows.append(window);
     connect(window, &QObject::destroyed, this, [this, window] { windowClosed(window); });
-    window->resize(m_mdi->size() * 0.8);
+    if (auto* target = dynamic_cast<CommandTarget*>(view)) {
+        target->SetCommandStatesListener([this, window] {
+            if (window == m_mdi->currentSubWindow())
+                updateCommandStates();
+        });
+    }
+    updateTitles(entry);
+    placeNewWindow(window, preferred);
     window->show();
+    m_mdi->setActiveSubWindow(window);
     updateCommandStates();
     return window;
 }
 
-velquist::CTarn3Doc* CMainFrame::NewConfiguration()
+void CMainFrame::placeNewWindow(QMdiSubWindow* window, QSize preferred)
 {
-    if (!m_frameFactory)
-        return nullptr;
-    auto doc = std::make_unique<velquist::CTarn3Doc>(
-        velquist::DefinitionSource(m_services.definitionsFolder, m_services.buildDefinition), m_services.ui);
-    if (doc->Directories().empty()) {
-        m_services.ui.MessageBox("The program-code definitions could not be loaded. Connect a Tarnvale III on COM1 "
-                                 "and try again, so that they can be read from it.");
-        return nullptr;
+    const QSize area = m_mdi->viewport()->size();
+    if (area.width() < 100 || area.height() < 100) {
+        window->resize(preferred);
+        return;
     }
-    doc->OnNewDocument();
-    doc->SetTitle("NEW_" + std::to_string(++m_untitled));
-    auto entry = std::make_unique<OpenDocument>();
-    auto* raw = doc.get();
-    entry->document = std::move(doc);
-    addWindow(*entry, m_frameFactory(*raw, *this));
-    m_documents.push_back(std::move(entry));
-    return raw;
+    // At most 80 % of the area, so that the next windows can step down beside it.
+    const QSize size = preferred.boundedTo(area * 0.8).expandedTo(QSize(200, 120));
+    const int step = std::max(20, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    QPoint pos(m_cascadeIndex * step, m_cascadeIndex * step);
+    if (pos.x() + size.width() > area.width() || pos.y() + size.height() > area.height()) {
+        m_cascadeIndex = 0;
+        pos = QPoint(0, 0);
+    }
+    ++m_cascadeIndex;
+    window->setGeometry(QRect(pos, size));
+}
+
+void CMainFrame::updateTitles(OpenDocument& entry)
+{
+    // "Loss.T3X", or "Loss.T3X:1", "Loss.T3X:2" while several windows show it; the mark of
+    // a modified document follows the platform's habit.
+    const QString title = toQ(entry.document->Title());
+    const bool numbered = entry.windows.size() > 1;
+    for (qsizetype i = 0; i < entry.windows.size(); ++i) {
+        QWidget* view = entry.windows[i]->widget();
+        if (!view)
+            continue;
+        view->setWindowTitle((numbered ? QString("%1:%2").arg(title).arg(i + 1) : title) + "[*]");
+        view->setWindowModified(entry.document->IsModified());
+    }
+}
+
+velquist::CDocument* CMainFrame::NewDocument(const DocumentTemplate& row)
+{
+    std::unique_ptr<velquist::CDocument> doc = row.create(m_services);
+    if (!doc)
+        return nullptr;
+    // NEW_1, NEW_2, ...: the lowest number no open document of the kind has.
+    int n = 1;
+    auto taken = [&](int k) {
+        const std::string title = toStd(row.TitleBase()) + std::to_string(k);
+        return std::any_of(m_documents.begin(), m_documents.end(),
+                           [&](const auto& e) { return e->document->Title() == title; });
+    };
+    while (taken(n))
+        ++n;
+    doc->SetTitle(toStd(row.TitleBase()) + std::to_string(n));
+    return addDocument(row, std::move(doc)).document.get();
 }
 
 bool CMainFrame::OpenFile(const QString& path)
 {
     const QFileInfo info(path);
     for (const auto& e : m_documents) {
-        if (QFileInfo(toQ(e->document->PathName().string())) == info && !e->windows.isEmpty()) {
+        if (!e->document->PathName().empty() && QFileInfo(toQ(e->document->PathName().string())) == info &&
+            !e->windows.isEmpty()) {
             m_mdi->setActiveSubWindow(e->windows.front());
             return true;
         }
     }
-    if (info.suffix().compare("T3X", Qt::CaseInsensitive) != 0 || !m_frameFactory) {
-        m_services.ui.MessageBox(toStd("Velquist cannot open this kind of file yet:\n" + path));
+    const DocumentTemplate* row = m_templates.ForPath(path);
+    if (!row) {
+        m_services.ui.MessageBox(toStd("Velquist cannot open this kind of file:\n" + path));
         return false;
     }
-    auto doc = std::make_unique<velquist::CTarn3Doc>(
-        velquist::DefinitionSource(m_services.definitionsFolder, m_services.buildDefinition), m_services.ui);
+    velquist::WaitCursor wait(m_services.ui);
+    std::unique_ptr<velquist::CDocument> doc = row->create(m_services);
+    if (!doc)
+        return false;
     std::string error;
     if (!doc->LoadFile(toStd(info.absoluteFilePath()), error)) {
         m_services.ui.MessageBox(error, velquist::MsgButtons::Ok, velquist::MsgIcon::Error);
         return false;
     }
-    auto entry = std::make_unique<OpenDocument>();
-    auto* raw = doc.get();
-    entry->document = std::move(doc);
-    addWindow(*entry, m_frameFactory(*raw, *this));
-    m_documents.push_back(std::move(entry));
+    // The first window of a configuration looks for its controller: the person sees why
+    // the program waits.
+    const velquist::CTarn3Doc* config = row->configuration(*doc);
+    const bool identifies = config && config->Port() != 0;
+    if (identifies)
+        m_services.ui.SetStatusText(velquist::Format("Looking for the Tarnvale III on Com%d...", config->Port()));
+    addDocument(*row, std::move(doc));
+    if (identifies)
+        m_services.ui.SetStatusText("Ready");
     addRecentFile(info.absoluteFilePath());
     return true;
 }
 
 void CMainFrame::NewWindow()
 {
-    QMdiSubWindow* active = m_mdi->activeSubWindow();
-    OpenDocument* entry = active ? entryOfWindow(active) : nullptr;
-    auto* doc = entry ? dynamic_cast<velquist::CTarn3Doc*>(entry->document.get()) : nullptr;
-    if (!doc || !m_frameFactory)
-        return;
-    addWindow(*entry, m_frameFactory(*doc, *this));
+    QMdiSubWindow* active = m_mdi->currentSubWindow();
+    if (OpenDocument* entry = active ? entryOfWindow(active) : nullptr)
+        addWindow(*entry);
 }
 
 std::vector<velquist::CTarn3Doc*> CMainFrame::ConfigurationDocuments() const
 {
     std::vector<velquist::CTarn3Doc*> docs;
     for (const auto& e : m_documents)
-        if (auto* doc = dynamic_cast<velquist::CTarn3Doc*>(e->document.get()))
+        if (velquist::CTarn3Doc* doc = configurationOf(*e))
             docs.push_back(doc);
     return docs;
 }
 
-velquist::CDocument* CMainFrame::ActiveDocument() const
+velquist::CDocument* CMainFrame::DocumentOf(const QMdiSubWindow* window) const
 {
-    QMdiSubWindow* active = m_mdi->activeSubWindow();
-    OpenDocument* entry = active ? entryOfWindow(active) : nullptr;
+    OpenDocument* entry = window ? entryOfWindow(window) : nullptr;
     return entry ? entry->document.get() : nullptr;
 }
 
-bool CMainFrame::mayCloseWindow(QMdiSubWindow* window)
+velquist::CDocument* CMainFrame::ActiveDocument() const { return DocumentOf(m_mdi->currentSubWindow()); }
+
+bool CMainFrame::askToSave(OpenDocument& entry)
 {
-    OpenDocument* entry = entryOfWindow(window);
-    if (!entry || entry->windows.size() > 1 || !entry->document->IsModified())
+    if (!entry.document->IsModified())
         return true;
     const auto answer = m_services.ui.MessageBox(
-        velquist::Format("Save changes to %s?", entry->document->Title().c_str()), velquist::MsgButtons::YesNoCancel,
+        velquist::Format("Save changes to %s?", entry.document->Title().c_str()), velquist::MsgButtons::YesNoCancel,
         velquist::MsgIcon::Question);
     if (answer == velquist::MsgResult::Cancel)
         return false;
     if (answer == velquist::MsgResult::Yes)
-        return saveDocument(*entry, false);
+        return saveDocument(entry, false);
     return true;
+}
+
+bool CMainFrame::askToSaveAll()
+{
+    for (const auto& entry : m_documents)
+        if (!askToSave(*entry))
+            return false;
+    return true;
+}
+
+bool CMainFrame::mayCloseWindow(QMdiSubWindow* window)
+{
+    if (m_closingAll)
+        return true; // every document has had its question
+    OpenDocument* entry = entryOfWindow(window);
+    if (!entry || entry->windows.size() > 1)
+        return true;
+    return askToSave(*entry);
 }
 
 void CMainFrame::windowClosed(QMdiSubWindow* window)
 {
     for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
         OpenDocument& entry = **it;
-        if (!entry.windows.removeOne(window) || !entry.windows.isEmpty())
+        if (!entry.windows.removeOne(window))
             continue;
+        if (!entry.windows.isEmpty()) {
+            updateTitles(entry);
+            break;
+        }
         // The last window: the document goes, and with it its hold on the port.
-        if (auto* doc = dynamic_cast<velquist::CTarn3Doc*>(entry.document.get()))
-            velquist::DeviceConnection(*doc, m_services.ports).ReleasePort();
+        entry.document->RemoveObserver(entry.observer);
+        if (velquist::CTarn3Doc* config = configurationOf(entry))
+            velquist::DeviceConnection(*config, m_services.ports).ReleasePort();
         m_documents.erase(it);
         break;
     }
@@ -559,12 +713,14 @@ void CMainFrame::windowClosed(QMdiSubWindow* window)
 bool CMainFrame::saveDocument(OpenDocument& entry, bool askForName)
 {
     velquist::CDocument& doc = *entry.document;
+    const velquist::DocumentKind& kind = *entry.row->kind;
     std::filesystem::path path = doc.PathName();
     if (askForName || path.empty()) {
-        const QString chosen = QFileDialog::getSaveFileName(this, "Save As", toQ(doc.Title()), kFileFilter);
-        if (chosen.isEmpty())
+        const std::string name = path.empty() ? doc.Title() + std::string(kind.extension) : path.string();
+        const auto chosen = m_services.ui.ChooseSaveFile("Save As", name, kind.Filter());
+        if (!chosen)
             return false;
-        path = toStd(chosen.endsWith(".T3X", Qt::CaseInsensitive) ? chosen : chosen + ".T3X");
+        path = kind.WithExtension(*chosen);
     }
     std::string error;
     if (!doc.SaveFile(path, error)) {
@@ -572,42 +728,42 @@ bool CMainFrame::saveDocument(OpenDocument& entry, bool askForName)
         return false;
     }
     // A controller left in programming mode is released once its configuration is on disk.
-    if (auto* config = dynamic_cast<velquist::CTarn3Doc*>(&doc); config && config->ConnectionState() == velquist::CTarn3Doc::Programmable)
+    if (velquist::CTarn3Doc* config = configurationOf(entry);
+        config && config->ConnectionState() == velquist::CTarn3Doc::Programmable)
         velquist::DeviceConnection(*config, m_services.ports).EndProgramming();
-    for (QMdiSubWindow* w : entry.windows)
-        w->setWindowTitle(toQ(doc.Title()));
+    updateTitles(entry);
     addRecentFile(toQ(path.string()));
+    UpdateStatusPanes();
     return true;
 }
 
 void CMainFrame::OnFileOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), kFileFilter);
-    if (!path.isEmpty())
-        OpenFile(path);
+    if (const auto path = m_services.ui.ChooseOpenFile("Open", "", toStd(m_templates.OpenFilter())))
+        OpenFile(toQ(path->string()));
 }
 
 void CMainFrame::OnFileSave()
 {
-    if (OpenDocument* entry = m_mdi->activeSubWindow() ? entryOfWindow(m_mdi->activeSubWindow()) : nullptr)
+    if (OpenDocument* entry = m_mdi->currentSubWindow() ? entryOfWindow(m_mdi->currentSubWindow()) : nullptr)
         saveDocument(*entry, false);
 }
 
 void CMainFrame::OnFileSaveAs()
 {
-    if (OpenDocument* entry = m_mdi->activeSubWindow() ? entryOfWindow(m_mdi->activeSubWindow()) : nullptr)
+    if (OpenDocument* entry = m_mdi->currentSubWindow() ? entryOfWindow(m_mdi->currentSubWindow()) : nullptr)
         saveDocument(*entry, true);
 }
 
 void CMainFrame::updateRecentFiles()
 {
     m_recentMenu->clear();
-    const int count = m_services.settings.GetInt("General", "MRUFileCount", 5);
+    const int count = keys::Get(m_services.settings, keys::kRecentFileCount);
     int shown = 0;
     for (int i = 1; i <= count; ++i) {
-        const QString path =
-            toQ(m_services.settings.GetString("Recent File List", "File" + std::to_string(i), ""));
-        if (path.isEmpty())
+        const QString path = toQ(keys::Get(m_services.settings, keys::kRecentFile, i));
+        // Only files of a kind the program opens.
+        if (path.isEmpty() || !m_templates.ForPath(path))
             continue;
         QAction* a = m_recentMenu->addAction(QString("&%1 %2").arg(++shown).arg(path));
         connect(a, &QAction::triggered, this, [this, path] { OpenFile(path); });
@@ -617,60 +773,48 @@ void CMainFrame::updateRecentFiles()
 
 void CMainFrame::addRecentFile(const QString& path)
 {
-    const int count = m_services.settings.GetInt("General", "MRUFileCount", 5);
+    const int count = keys::Get(m_services.settings, keys::kRecentFileCount);
     QStringList files{path};
     for (int i = 1; i <= count; ++i) {
-        const QString f = toQ(m_services.settings.GetString("Recent File List", "File" + std::to_string(i), ""));
+        const QString f = toQ(keys::Get(m_services.settings, keys::kRecentFile, i));
         if (!f.isEmpty() && f != path)
             files << f;
     }
     for (int i = 0; i < count; ++i)
-        m_services.settings.WriteString("Recent File List", "File" + std::to_string(i + 1),
-                                        i < files.size() ? toStd(files[i]) : std::string());
+        keys::Set(m_services.settings, keys::kRecentFile, i + 1, i < files.size() ? toStd(files[i]) : std::string());
     updateRecentFiles();
 }
 
 // --- Commands on the active window -----------------------------------------------------------
 
-bool CMainFrame::hasActiveSlot(const char* slot) const
+CommandTarget* CMainFrame::activeTarget() const
 {
-    QMdiSubWindow* active = m_mdi->activeSubWindow();
-    if (!active || !active->widget())
-        return false;
-    const QMetaObject* meta = active->widget()->metaObject();
-    return meta->indexOfMethod(QMetaObject::normalizedSignature((std::string(slot) + "()").c_str())) >= 0;
+    QMdiSubWindow* active = m_mdi->currentSubWindow();
+    return active ? dynamic_cast<CommandTarget*>(active->widget()) : nullptr;
 }
 
-bool CMainFrame::askActive(const char* slot, bool otherwise) const
+void CMainFrame::runCommand(Command command)
 {
-    if (!hasActiveSlot(slot))
-        return otherwise;
-    bool answer = otherwise;
-    QMetaObject::invokeMethod(m_mdi->activeSubWindow()->widget(), slot, Q_RETURN_ARG(bool, answer));
-    return answer;
-}
-
-bool CMainFrame::forwardToActive(const char* slot)
-{
-    if (!hasActiveSlot(slot))
-        return false;
-    return QMetaObject::invokeMethod(m_mdi->activeSubWindow()->widget(), slot);
+    // The state is asked afresh: a shortcut can arrive before a pending state update.
+    CommandTarget* target = activeTarget();
+    if (!target || !target->CanRun(command))
+        return;
+    target->Run(command);
+    UpdateStatusPanes();
+    updateCommandStates();
 }
 
 void CMainFrame::updateCommandStates()
 {
-    const bool config = dynamic_cast<velquist::CTarn3Doc*>(ActiveDocument()) != nullptr;
-    const bool any = m_mdi->activeSubWindow() != nullptr;
-    for (QAction* a : {m_readSelection, m_readAll, m_dumpSelection, m_dumpAll, m_documentOptions})
-        a->setEnabled(config);
-    for (QAction* a : {m_save, m_saveAs, m_close})
-        a->setEnabled(any && ActiveDocument());
-    m_print->setEnabled(hasActiveSlot("OnFilePrint"));
-    m_printPreview->setEnabled(hasActiveSlot("OnFilePrintPreview"));
-    m_copy->setEnabled(hasActiveSlot("OnEditCopy") && askActive("CanEditCopy", true));
-    m_paste->setEnabled(hasActiveSlot("OnEditPaste") && askActive("CanEditPaste", true));
-    m_cut->setEnabled(hasActiveSlot("OnEditCut"));
-    m_newWindow->setEnabled(config);
+    CommandTarget* target = activeTarget();
+    for (auto [command, action] : m_commands)
+        action->setEnabled(target && target->CanRun(command));
+    OpenDocument* entry = m_mdi->currentSubWindow() ? entryOfWindow(m_mdi->currentSubWindow()) : nullptr;
+    for (QAction* a : {m_save, m_saveAs})
+        a->setEnabled(entry != nullptr);
+    m_close->setEnabled(m_mdi->currentSubWindow() != nullptr);
+    m_newWindow->setEnabled(entry != nullptr);
+    m_documentOptions->setEnabled(entry && configurationOf(*entry));
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }
@@ -678,13 +822,20 @@ QString CMainFrame::portText() const { return m_portPane->text(); }
 
 void CMainFrame::UpdateStatusPanes()
 {
-    velquist::CDocument* doc = ActiveDocument();
-    if (!doc) {
+    QMdiSubWindow* active = m_mdi->currentSubWindow();
+    OpenDocument* entry = active ? entryOfWindow(active) : nullptr;
+    velquist::CTarn3Doc* config = entry ? configurationOf(*entry) : nullptr;
+    if (!entry && active && active == m_errorLogWindow) {
+        // The log shows the line of the configuration it belongs to.
+        for (velquist::CTarn3Doc* doc : ConfigurationDocuments())
+            if (doc == m_services.errorLog.Document())
+                config = doc;
+    }
+    if (!config && !entry) {
         m_statePane->setText("   ");
         m_portPane->setText("   ");
         return;
     }
-    auto* config = dynamic_cast<velquist::CTarn3Doc*>(doc);
     if (!config) {
         m_statePane->setText("   ");
         return;
@@ -769,7 +920,9 @@ void CMainFrame::OnOptionsToolbars()
 
 void CMainFrame::OnOptionsDocument()
 {
-    auto* doc = dynamic_cast<velquist::CTarn3Doc*>(ActiveDocument());
+    QMdiSubWindow* active = m_mdi->currentSubWindow();
+    OpenDocument* entry = active ? entryOfWindow(active) : nullptr;
+    velquist::CTarn3Doc* doc = entry ? configurationOf(*entry) : nullptr;
     if (!doc)
         return;
     if (CTarn3Options::Run(this, *doc, m_services.ports, m_services.settings, m_services.ui))
@@ -788,6 +941,6 @@ void CMainFrame::showErrorLogWindow()
     m_errorLogWindow->setAttribute(Qt::WA_DeleteOnClose);
     // The log has no maximise box: it sits beside the configuration it belongs to.
     m_errorLogWindow->setWindowFlags(m_errorLogWindow->windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    m_errorLogWindow->resize(640, 220);
+    placeNewWindow(m_errorLogWindow, QSize(640, 220));
     m_errorLogWindow->show();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/CommandTarget.h"
+#include "app/DocumentTemplates.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,9 +27,9 @@ class ComProtocol;
 
 // The program's MDI main window: the menus of the whole program, the Standard and Edit
 // toolbars, the status bar with the active configuration's connection state and port, the
-// window placement and bar preferences kept in the settings file, the open documents and
-// their windows, the choice of the configuration a transfer goes to, and the download error
-// log window.
+// window placement and bar preferences kept in the settings file, the open documents of
+// every kind (through the document templates) and their windows, the choice of the
+// configuration a transfer goes to, and the download error log window.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,29 +37,30 @@ public:
     // Connection-state texts by state 0..5.
     static QString StateText(int state);
 
-    // Creates the window for a configuration document (the configuration frame).
-    using ConfigurationFrameFactory = std::function<QWidget*(velquist::CTarn3Doc&, CMainFrame&)>;
-
-    explicit CMainFrame(AppServices& services, QWidget* parent = nullptr);
+    explicit CMainFrame(AppServices& services, DocumentTemplates templates = DocumentTemplates::Standard(),
+                        QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     static CMainFrame* Instance();
     AppServices& services() { return m_services; }
+    const DocumentTemplates& templates() const { return m_templates; }
     QMdiArea* mdiArea() const { return m_mdi; }
     QToolBar* mainBar() const { return m_mainBar; }
     CEditBar* editBar() const { return m_editBar; }
 
-    // Restores the placement and the bar state from the settings file (at start-up).
+    // Restores the placement (fitted into the screen) and the bar state from the settings
+    // file (at start-up).
     void RestorePlacement();
-    void SetConfigurationFrameFactory(ConfigurationFrameFactory factory) { m_frameFactory = std::move(factory); }
 
     // Documents.
-    velquist::CTarn3Doc* NewConfiguration();
+    velquist::CDocument* NewDocument(const DocumentTemplate& row);
     bool OpenFile(const QString& path);
     // A further window on the document of the active window.
     void NewWindow();
     std::vector<velquist::CTarn3Doc*> ConfigurationDocuments() const;
     velquist::CDocument* ActiveDocument() const;
+    // The document a window shows, or null.
+    velquist::CDocument* DocumentOf(const QMdiSubWindow* window) const;
 
     // The configuration a block transfer goes to: the only one, or the one the person picks.
     velquist::CTarn3Doc* ChooseConfiguration();
@@ -77,7 +80,13 @@ public:
     QString connectionStateText() const;
     QString portText() const;
 
+    // The menu action of a command handed to the active window.
+    QAction* commandAction(Command command) const { return m_commands.at(command); }
+
 public slots:
+    // Closes as the person would, asking to save; a close request from outside (a signal)
+    // while a transfer runs cancels the transfer and closes once it has stopped.
+    void RequestClose();
     void OnAppAbout();
     void OnFileOpen();
     void OnFileSave();
@@ -93,27 +102,35 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The bars' right-click menu is the frame's own.
+    QMenu* createPopupMenu() override;
 
 private:
     struct OpenDocument;
 
     void createActions();
+    QAction* addCommand(Command command, const QString& text, const QKeySequence& shortcut = {});
     void createMenus();
     void createToolBars();
     void createStatusBar();
     void updateRecentFiles();
     void addRecentFile(const QString& path);
     void updateCommandStates();
-    // Calls a command slot of the active document window, when it has one.
-    bool forwardToActive(const char* slot);
-    bool hasActiveSlot(const char* slot) const;
-    // The answer of a bool slot of the active window, or `otherwise` when it has none.
-    bool askActive(const char* slot, bool otherwise) const;
-    QMdiSubWindow* addWindow(OpenDocument& entry, QWidget* frame);
+    CommandTarget* activeTarget() const;
+    void runCommand(Command command);
+    OpenDocument& addDocument(const DocumentTemplate& row, std::unique_ptr<velquist::CDocument> doc);
+    QMdiSubWindow* addWindow(OpenDocument& entry);
+    // Places a new child window below and right of the last one, inside the visible area.
+    void placeNewWindow(QMdiSubWindow* window, QSize preferred);
+    void updateTitles(OpenDocument& entry);
     OpenDocument* entryOf(const velquist::CDocument* doc) const;
     OpenDocument* entryOfWindow(const QMdiSubWindow* window) const;
+    velquist::CTarn3Doc* configurationOf(const OpenDocument& entry) const;
     // Closing the last window of a modified document asks to save it; false cancels.
     bool mayCloseWindow(QMdiSubWindow* window);
+    // The save question once for each modified document; false when the person cancels.
+    bool askToSaveAll();
+    bool askToSave(OpenDocument& entry);
     void windowClosed(QMdiSubWindow* window);
     bool saveDocument(OpenDocument& entry, bool askForName);
     void savePlacement();
@@ -121,6 +138,7 @@ private:
     void setIcons();
 
     AppServices& m_services;
+    DocumentTemplates m_templates;
     QMdiArea* m_mdi = nullptr;
     QToolBar* m_mainBar = nullptr;
     CEditBar* m_editBar = nullptr;
@@ -128,19 +146,20 @@ private:
     QLabel* m_portPane = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QMenu* m_barMenu = nullptr;
     bool m_toolTips = true;
     bool m_color = true;
-    ConfigurationFrameFactory m_frameFactory;
+    bool m_closingAll = false;
+    bool m_closePending = false;
     std::vector<std::unique_ptr<OpenDocument>> m_documents;
     QPointer<QMdiSubWindow> m_errorLogWindow;
     int m_errorLogObserver = 0;
-    int m_untitled = 0;
+    int m_cascadeIndex = 0;
 
     // Actions by role.
-    QAction *m_new = nullptr, *m_open = nullptr, *m_save = nullptr, *m_saveAs = nullptr, *m_close = nullptr,
-            *m_print = nullptr, *m_printPreview = nullptr, *m_exit = nullptr;
-    QAction *m_cut = nullptr, *m_copy = nullptr, *m_paste = nullptr;
-    QAction *m_readSelection = nullptr, *m_readAll = nullptr, *m_dumpSelection = nullptr, *m_dumpAll = nullptr;
+    std::map<Command, QAction*> m_commands;
+    std::vector<QAction*> m_newActions;
+    QAction *m_open = nullptr, *m_save = nullptr, *m_saveAs = nullptr, *m_close = nullptr, *m_exit = nullptr;
     QAction *m_newWindow = nullptr, *m_cascade = nullptr, *m_tileH = nullptr, *m_tileV = nullptr;
-    QAction *m_documentOptions = nullptr;
+    QAction *m_documentOptions = nullptr, *m_toolbars = nullptr;
 };

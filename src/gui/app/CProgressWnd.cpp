@@ -65,7 +65,16 @@ bool isInputEvent(const QEvent* event)
     }
 }
 
+// The progress windows open, oldest first.
+QList<CProgressWnd*>& openWindows()
+{
+    static QList<CProgressWnd*> windows;
+    return windows;
+}
+
 } // namespace
+
+CProgressWnd* CProgressWnd::Running() { return openWindows().isEmpty() ? nullptr : openWindows().constLast(); }
 
 // Holds the pump's rules for its duration; pumps may nest (a dispatched event can pump again).
 class CProgressWnd::PumpScope {
@@ -108,10 +117,12 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& caption, bool smooth)
     buildControls(smooth);
     placeOnParent();
     show();
+    openWindows().append(this);
 }
 
 CProgressWnd::~CProgressWnd()
 {
+    openWindows().removeOne(this);
     if (m_pumpDepth > 0)
         qApp->removeEventFilter(this);
 }

@@ -51,6 +51,9 @@ public:
     // "Transfer Complete!".
     void Finish(bool beep = true);
 
+    // The progress window of the transfer under way (the latest one open), or null.
+    static CProgressWnd* Running();
+
     // position * 100 / (upper - lower) in unsigned arithmetic when lower < upper, else 0.
     // The position itself, not its distance from lower, is what counts.
     static int Percentage(int pos, int lower, int upper);

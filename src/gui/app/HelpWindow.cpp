@@ -1,5 +1,6 @@
 #include "app/HelpWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -17,6 +18,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent), m_browser(new QTextBr
     layout->addWidget(m_browser);
     resize(640, 520);
 }
+
+HelpWindow* HelpWindow::Current() { return g_window; }
 
 QString HelpWindow::AnchorFor(int context)
 {
@@ -46,8 +49,14 @@ void HelpWindow::showAnchor(const QString& anchor)
 
 void HelpWindow::ShowContext(QWidget* parent, int context)
 {
+    // Help asked for from a modal dialog belongs to that dialog: a window of the modal
+    // dialog is usable over it, any other window would wait behind it until it closes.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != g_window.data())
+        parent = modal;
     if (!g_window)
         g_window = new HelpWindow(parent);
+    else if (g_window->parentWidget() != parent)
+        g_window->setParent(parent, g_window->windowFlags());
     g_window->show();
     g_window->raise();
     g_window->showAnchor(AnchorFor(context));

@@ -14,6 +14,8 @@ public:
 
     // Shows the topic of a context number (0: the contents) in the program's help window.
     static void ShowContext(QWidget* parent, int context);
+    // The help window while it is open, else null.
+    static HelpWindow* Current();
     // The context number of a widget or its nearest parent that has one, else 0.
     static int ContextOf(const QWidget* widget);
     // The anchor of a context number's topic.

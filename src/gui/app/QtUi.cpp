@@ -126,8 +126,12 @@ std::optional<std::filesystem::path> QtUi::chooseFile(bool save, std::string_vie
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!filter.empty()) {
-        const QString nameFilter = FileFilter(filter);
-        dialog.setNameFilter(nameFilter);
+        // Several filters are separated by ";;", as Qt's file dialog takes them.
+        QStringList nameFilters;
+        for (const QString& one : FromCoreText(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+            nameFilters << FileFilter(one.toStdString());
+        const QString nameFilter = nameFilters.value(0);
+        dialog.setNameFilters(nameFilters);
         // A name typed without extension gets the document's one, as the filter shows it.
         static const QRegularExpression ext(QStringLiteral("\\*\\.(\\w+)"));
         QRegularExpressionMatch m = ext.match(nameFilter);

@@ -1,7 +1,6 @@
 #include "app/SignalCloser.h"
 
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -9,7 +8,8 @@
 
 int SignalCloser::s_fds[2] = {-1, -1};
 
-SignalCloser::SignalCloser(QWidget* window) : QObject(window), m_window(window)
+SignalCloser::SignalCloser(QObject* parent, std::function<void()> requestClose)
+    : QObject(parent), m_requestClose(std::move(requestClose))
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_fds) != 0)
         return;
@@ -17,7 +17,7 @@ SignalCloser::SignalCloser(QWidget* window) : QObject(window), m_window(window)
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char c;
         (void)::read(s_fds[1], &c, 1);
-        m_window->close();
+        m_requestClose();
     });
     struct sigaction sa{};
     sa.sa_handler = &SignalCloser::onSignal;

@@ -2,21 +2,23 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-class QWidget;
+#include <functional>
 
-// Turns SIGINT and SIGTERM into a normal close of the main window, so that the program ends
-// as if the person had closed it (settings saved, ports released).
+class QSocketNotifier;
+
+// Turns SIGINT and SIGTERM into a close request to the main window, so that the program ends
+// as if the person had closed it (save question, settings saved, ports released), also in the
+// middle of a transfer.
 class SignalCloser : public QObject {
     Q_OBJECT
 public:
-    explicit SignalCloser(QWidget* window);
+    SignalCloser(QObject* parent, std::function<void()> requestClose);
     ~SignalCloser() override;
 
 private:
     static void onSignal(int);
     static int s_fds[2];
 
-    QWidget* m_window;
+    std::function<void()> m_requestClose;
     QSocketNotifier* m_notifier = nullptr;
 };

@@ -1,11 +1,13 @@
 #include "app/VelquistApp.h"
 
+#include "app/AppIcon.h"
 #include "app/CMainFrame.h"
 #include "app/CProgressWnd.h"
 #include "app/CSplashWnd.h"
 #include "app/DisplayFonts.h"
 #include "app/HelpWindow.h"
 #include "app/QtUi.h"
+#include "app/QuietUi.h"
 #include "app/SingleInstance.h"
 #include "comm/PortRegistry.h"
 #include "model/CDirectory.h"
@@ -14,10 +16,10 @@
 #include "platform/AppPaths.h"
 #include "platform/ProfileFile.h"
 #include "retrieval/DownloadErrorLog.h"
-#include "views/CSplitterFrame.h"
-#include "document/CTarn3Doc.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTimer>
@@ -32,8 +34,10 @@ VelquistApp::VelquistApp()
     m_settings = std::make_unique<velquist::ProfileFile>(velquist::AppPaths::SettingsFile());
     // Status texts go to the main window's status bar once it exists.
     m_ui = std::make_unique<QtUi>(nullptr, [this](const QString& text) {
-        if (m_frame)
+        if (m_frame) {
             m_frame->statusBar()->showMessage(text, 5000);
+            m_frame->statusBar()->repaint(); // before a wait on the line
+        }
     });
     m_ports = std::make_unique<velquist::PortRegistry>(*m_ui, *m_settings);
     m_catalogue = std::make_unique<velquist::DataItemCatalogue>();
@@ -67,12 +71,8 @@ bool VelquistApp::Start(const QStringList& files, const Options& options)
         return false;
 
     DisplayFonts::Register(QString::fromStdString(velquist::AppPaths::ProgramDir().string()));
+    QApplication::setWindowIcon(AppIcon::Icon());
     m_frame = std::make_unique<CMainFrame>(*m_services);
-    m_frame->SetConfigurationFrameFactory([this](velquist::CTarn3Doc& doc, CMainFrame&) -> QWidget* {
-        auto* frame = new CSplitterFrame(doc, *m_services);
-        frame->setWindowTitle(QString::fromStdString(doc.Title()));
-        return frame;
-    });
     m_frame->RestorePlacement();
     m_frame->show();
     if (options.splash)
@@ -86,15 +86,45 @@ bool VelquistApp::Start(const QStringList& files, const Options& options)
         openFiles(args);
     });
 
+    // The window is on the screen and painted before anything waits for a controller.
+    paintMainWindow();
     {
         velquist::WaitCursor wait(*m_ui);
-        // A missing catalogue is not reported here: references then resolve to nothing.
-        m_catalogue->LoadFromFile(m_services->definitionsFolder / velquist::DataItemCatalogue::kFileName);
+        loadCatalogue();
     }
     openFiles(files);
     if (options.quitAfterMs >= 0)
         QTimer::singleShot(options.quitAfterMs, m_frame.get(), &QWidget::close);
     return true;
+}
+
+void VelquistApp::paintMainWindow()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (m_frame->windowHandle() && !m_frame->windowHandle()->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_frame->repaint();
+}
+
+void VelquistApp::loadCatalogue()
+{
+    // A missing catalogue is built from the controller on COM1, as a missing definition file
+    // is; a failure is not reported here: references then resolve to nothing.
+    const auto file = m_services->definitionsFolder / velquist::DataItemCatalogue::kFileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        m_ui->SetStatusText("Reading the data-item catalogue from the Tarnvale III on Com1...");
+        CProgressWnd progress(m_frame.get(), "Reading Definitions...");
+        progress.Show();
+        std::filesystem::create_directories(file.parent_path(), ec);
+        QuietUi quiet(*m_ui);
+        velquist::PortRegistry ports(quiet, *m_settings);
+        velquist::DefinitionBuilder(ports, quiet).BuildCatalogue(file, &progress);
+        m_ui->SetStatusText("Ready");
+    }
+    m_catalogue->LoadFromFile(file);
 }
 
 void VelquistApp::openFiles(const QStringList& files)

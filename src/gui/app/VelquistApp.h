@@ -44,6 +44,8 @@ public:
 
 private:
     void openFiles(const QStringList& files);
+    void paintMainWindow();
+    void loadCatalogue();
     bool buildDefinition(int directoryType, const std::filesystem::path& file);
 
     std::unique_ptr<velquist::ProfileFile> m_settings;

@@ -36,3 +36,19 @@ QString WindowPlacement::Format() const
         .arg(normal.right() + 1)
         .arg(normal.bottom() + 1);
 }
+
+QRect WindowPlacement::FitInto(const QRect& rect, const QRect& available)
+{
+    if (!available.isValid())
+        return rect;
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(available.size()));
+    if (fitted.right() > available.right())
+        fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom())
+        fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left())
+        fitted.moveLeft(available.left());
+    if (fitted.top() < available.top())
+        fitted.moveTop(available.top());
+    return fitted;
+}

@@ -21,4 +21,6 @@ struct WindowPlacement {
     // Only a text of exactly ten numbers is a placement.
     static std::optional<WindowPlacement> Parse(const QString& text);
     QString Format() const;
+    // The rectangle moved (and, when larger, shrunk) so that it lies inside `available`.
+    static QRect FitInto(const QRect& rect, const QRect& available);
 };

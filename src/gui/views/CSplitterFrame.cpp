@@ -9,6 +9,8 @@
 #include "views/CDirectoryView.h"
 #include "views/CParamListView.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMdiArea>
@@ -25,6 +27,7 @@ using velquist::ParameterTransfer;
 CSplitterFrame::CSplitterFrame(velquist::CTarn3Doc& doc, AppServices& services, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_services(services)
 {
+    // The main window numbers the titles of several windows on one document.
     setWindowTitle(QString::fromStdString(doc.Title()));
     finishTransfer = [](CProgressWnd& progress) { progress.Finish(false); }; // the transfer has beeped
 
@@ -51,6 +54,8 @@ CSplitterFrame::CSplitterFrame(velquist::CTarn3Doc& doc, AppServices& services, 
         else if (hint >= 0) // the modified flag and the closing change nothing shown here
             onDocumentChanged();
     });
+    // Paste follows what the clipboard holds.
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { CommandStatesChanged(); });
     m_tree->OnUpdate();
 }
 
@@ -65,16 +70,17 @@ CSplitterFrame::~CSplitterFrame()
 
 void CSplitterFrame::onDocumentChanged()
 {
-    setWindowTitle(QString::fromStdString(m_doc.Title()));
     m_tree->OnUpdate();
     if (!m_ownUpdate)
         m_list->OnUpdate();
+    CommandStatesChanged();
 }
 
 void CSplitterFrame::SetSelection(const Selection& selection)
 {
     m_selection = selection;
     m_list->OnUpdate();
+    CommandStatesChanged();
 }
 
 void CSplitterFrame::UpdateOtherViews()
@@ -105,7 +111,7 @@ void CSplitterFrame::Activate()
 
 // --- Transfers --------------------------------------------------------------------------------
 
-void CSplitterFrame::runTransfer(Command command)
+void CSplitterFrame::runTransfer(Transfer command)
 {
     ParameterTransfer transfer(m_doc, m_services.ports, m_services.errorLog);
     const ParameterTransfer::Selection selection{m_selection.directory, m_selection.section, m_selection.arm};
@@ -114,19 +120,55 @@ void CSplitterFrame::runTransfer(Command command)
     progress.Hide();
     ParameterTransfer::Outcome outcome = ParameterTransfer::Outcome::Nothing;
     switch (command) {
-    case Command::ReadSelection: outcome = transfer.ReadSelection(selection, progress); break;
-    case Command::ReadAll: outcome = transfer.ReadAllCommand(progress); break;
-    case Command::DumpSelection: outcome = transfer.DumpSelection(selection, progress); break;
-    case Command::DumpAll: outcome = transfer.DumpAllCommand(progress); break;
+    case Transfer::ReadSelection: outcome = transfer.ReadSelection(selection, progress); break;
+    case Transfer::ReadAll: outcome = transfer.ReadAllCommand(progress); break;
+    case Transfer::DumpSelection: outcome = transfer.DumpSelection(selection, progress); break;
+    case Transfer::DumpAll: outcome = transfer.DumpAllCommand(progress); break;
     }
     if (outcome == ParameterTransfer::Outcome::Complete && finishTransfer)
         finishTransfer(progress);
 }
 
-void CSplitterFrame::OnReadSelection() { runTransfer(Command::ReadSelection); }
-void CSplitterFrame::OnReadAll() { runTransfer(Command::ReadAll); }
-void CSplitterFrame::OnDumpSelection() { runTransfer(Command::DumpSelection); }
-void CSplitterFrame::OnDumpAll() { runTransfer(Command::DumpAll); }
+void CSplitterFrame::OnReadSelection() { runTransfer(Transfer::ReadSelection); }
+void CSplitterFrame::OnReadAll() { runTransfer(Transfer::ReadAll); }
+void CSplitterFrame::OnDumpSelection() { runTransfer(Transfer::DumpSelection); }
+void CSplitterFrame::OnDumpAll() { runTransfer(Transfer::DumpAll); }
+
+// --- Commands of the main window ---------------------------------------------------------------
+
+bool CSplitterFrame::CanRun(Command command) const
+{
+    switch (command) {
+    case Command::EditCopy: return CanEditCopy();
+    case Command::EditPaste: return CanEditPaste();
+    case Command::EditCut: return false; // values are copied, never cut out of a configuration
+    case Command::FilePrint:
+    case Command::FilePrintPreview:
+    case Command::ReadSelection:
+    case Command::ReadAll:
+    case Command::DumpSelection:
+    case Command::DumpAll: return true;
+    }
+    return false;
+}
+
+void CSplitterFrame::Run(Command command)
+{
+    if (!CanRun(command))
+        return;
+    switch (command) {
+    case Command::FilePrint: OnFilePrint(); break;
+    case Command::FilePrintPreview: OnFilePrintPreview(); break;
+    case Command::EditCopy: OnEditCopy(); break;
+    case Command::EditPaste: OnEditPaste(); break;
+    case Command::ReadSelection: OnReadSelection(); break;
+    case Command::ReadAll: OnReadAll(); break;
+    case Command::DumpSelection: OnDumpSelection(); break;
+    case Command::DumpAll: OnDumpAll(); break;
+    case Command::EditCut: break;
+    }
+    CommandStatesChanged();
+}
 
 // --- Clipboard --------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandTarget.h"
 #include "views/ListingPrinter.h"
 
 #include <QWidget>
@@ -23,7 +24,7 @@ class CTarn3Doc;
 // selected section on the right. It keeps what the tree has selected, carries out the Edit
 // menu's transfer commands on that selection or the whole document, and prints. Several
 // frames may show one document.
-class CSplitterFrame : public QWidget {
+class CSplitterFrame : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     // What the tree has selected: a directory, one of its sections (null for the whole
@@ -71,8 +72,10 @@ public:
     // for the person. Tests replace it to go on at once.
     std::function<void(CProgressWnd&)> finishTransfer;
 
-    // The frame commands of the Edit and File menus; the main window calls them by name.
-public slots:
+    // The main window's commands on this frame.
+    bool CanRun(Command command) const override;
+    void Run(Command command) override;
+
     void OnReadSelection();
     void OnReadAll();
     void OnDumpSelection();
@@ -87,9 +90,9 @@ public slots:
     bool CanEditPaste() const;
 
 private:
-    enum class Command { ReadSelection, ReadAll, DumpSelection, DumpAll };
+    enum class Transfer { ReadSelection, ReadAll, DumpSelection, DumpAll };
 
-    void runTransfer(Command command);
+    void runTransfer(Transfer command);
     void onDocumentChanged();
 
     velquist::CTarn3Doc& m_doc;

@@ -49,7 +49,7 @@ TEST(DocumentKindsTest, FactoryMakesANewDocumentOfTheKind)
     auto* config = dynamic_cast<CTarn3Doc*>(doc.get());
     ASSERT_NE(config, nullptr);
     EXPECT_FALSE(config->Directories().empty());
-    EXPECT_EQ(config->protocol, CTarn3Doc::Minicomputer);
+    EXPECT_EQ(config->Protocol(), CTarn3Doc::Minicomputer);
     EXPECT_FALSE(config->IsModified());
 }
 

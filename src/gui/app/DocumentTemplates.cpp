@@ -1,0 +1,77 @@
+#include "app/DocumentTemplates.h"
+
+#include "app/AppServices.h"
+#include "document/CTarn3Doc.h"
+#include "document/DocumentKinds.h"
+#include "model/DefinitionSource.h"
+#include "ui/Ui.h"
+#include "views/CSplitterFrame.h"
+
+#include <QStringList>
+
+namespace {
+
+QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+std::unique_ptr<velquist::CDocument> newDocument(const velquist::DocumentKind& kind, AppServices& services)
+{
+    const velquist::DefinitionSource definitions(services.definitionsFolder, services.buildDefinition);
+    return kind.create({definitions, services.ui});
+}
+
+DocumentTemplate configurationRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kConfiguration);
+    row.configuration = [](velquist::CDocument& doc) { return static_cast<velquist::CTarn3Doc*>(&doc); };
+    row.create = [kind = row.kind](AppServices& services) -> std::unique_ptr<velquist::CDocument> {
+        auto doc = newDocument(*kind, services);
+        if (static_cast<velquist::CTarn3Doc&>(*doc).Directories().empty()) {
+            services.ui.MessageBox("The program-code definitions could not be loaded. Connect a Tarnvale III on "
+                                   "COM1 and try again, so that they can be read from it.");
+            return nullptr;
+        }
+        return doc;
+    };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CSplitterFrame(static_cast<velquist::CTarn3Doc&>(doc), services);
+    };
+    return row;
+}
+
+} // namespace
+
+QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
+QString DocumentTemplate::Extension() const { return toQ(kind->extension); }
+QString DocumentTemplate::TitleBase() const { return toQ(kind->titleBase); }
+QString DocumentTemplate::NewFileText() const { return toQ(kind->newFileText); }
+
+DocumentTemplates DocumentTemplates::Standard()
+{
+    DocumentTemplates templates;
+    templates.Add(configurationRow());
+    return templates;
+}
+
+const DocumentTemplate* DocumentTemplates::ForPath(const QString& path) const
+{
+    const std::filesystem::path file(path.toStdString());
+    for (const DocumentTemplate& row : m_rows)
+        if (row.kind->Matches(file))
+            return &row;
+    return nullptr;
+}
+
+QString DocumentTemplates::OpenFilter() const
+{
+    QStringList filters;
+    if (m_rows.size() > 1) {
+        QStringList patterns;
+        for (const DocumentTemplate& row : m_rows)
+            patterns << "*" + row.Extension();
+        filters << "Velquist Documents (" + patterns.join(' ') + ")";
+    }
+    for (const DocumentTemplate& row : m_rows)
+        filters << row.Filter();
+    return filters.join(";;");
+}
