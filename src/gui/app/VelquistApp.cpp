@@ -86,16 +86,24 @@ bool VelquistApp::Start(const QStringList& files, const Options& options)
         openFiles(args);
     });
 
-    // The window is on the screen and painted before anything waits for a controller.
+    if (options.quitAfterMs >= 0)
+        QTimer::singleShot(options.quitAfterMs, m_frame.get(), &CMainFrame::RequestClose);
+    // The rest waits for the event loop: the window is painted, and a close request (a
+    // signal) is heard, before anything waits for a controller.
+    QTimer::singleShot(0, this, [this, files] { finishStart(files); });
+    return true;
+}
+
+void VelquistApp::finishStart(const QStringList& files)
+{
     paintMainWindow();
+    if (!m_frame->isVisible())
+        return; // closed meanwhile
     {
         velquist::WaitCursor wait(*m_ui);
         loadCatalogue();
     }
     openFiles(files);
-    if (options.quitAfterMs >= 0)
-        QTimer::singleShot(options.quitAfterMs, m_frame.get(), &QWidget::close);
-    return true;
 }
 
 void VelquistApp::paintMainWindow()

@@ -44,6 +44,7 @@ public:
 
 private:
     void openFiles(const QStringList& files);
+    void finishStart(const QStringList& files);
     void paintMainWindow();
     void loadCatalogue();
     bool buildDefinition(int directoryType, const std::filesystem::path& file);
