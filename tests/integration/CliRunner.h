@@ -27,11 +27,10 @@ struct CliResult {
 // Runs velquist-cli with its settings file (and default definitions folder) in `home`, so
 // that nothing of the person running the tests is read or written. A run that hangs is
 // killed after `timeoutMs`.
-inline CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& home, int timeoutMs = 120000)
+// Starts velquist-cli with the given settings folder, its output and errors going to files.
+inline pid_t SpawnCli(const std::vector<std::string>& args, const std::filesystem::path& home,
+                      const std::filesystem::path& outPath, const std::filesystem::path& errPath)
 {
-    TempDir outDir;
-    const auto outPath = outDir / "out";
-    const auto errPath = outDir / "err";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("VELQUIST_CONFIG_DIR", home.c_str(), 1);
@@ -47,6 +46,15 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::filesys
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+inline CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& home, int timeoutMs = 120000)
+{
+    TempDir outDir;
+    const auto outPath = outDir / "out";
+    const auto errPath = outDir / "err";
+    const pid_t pid = SpawnCli(args, home, outPath, errPath);
     CliResult result;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -62,21 +62,7 @@ public:
     CliProcess(const std::vector<std::string>& args, const std::filesystem::path& home)
         : m_out(m_files / "out"), m_err(m_files / "err")
     {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::setenv("VELQUIST_CONFIG_DIR", home.c_str(), 1);
-            ::setenv("VELQUIST_DEFS_DIR", (home / "defs").c_str(), 1);
-            const int out = ::open(m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(err, STDERR_FILENO);
-            std::vector<char*> argv{const_cast<char*>(VELQUIST_CLI_PATH)};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
+        m_pid = SpawnCli(args, home, m_out, m_err);
     }
     ~CliProcess()
     {
