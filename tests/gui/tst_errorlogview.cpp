@@ -83,22 +83,49 @@ private slots:
         QCOMPARE(view.item(0)->text(), QString::fromUtf8("Unable to read Product 101 D\xC3\xA9" "bit : Time-out"));
     }
 
-    void closedViewNoLongerFollows()
+    void closingTheWindowStartsAFreshLog()
     {
         velquist::test::DocumentFixture fixture;
         auto doc = fixture.NewDocument();
         DownloadErrorLog log;
         int told = 0;
-        log.AddObserver([&] { ++told; });
+        const int observer = log.AddObserver([&] { ++told; });
         {
             CErrorLogView view(log);
             log.AddEntry(doc.get(), "first", nullptr);
         }
+        QVERIFY(log.Entries().empty());
+        // The next read's failure is still told (the main window opens a new log window for it)
+        // and the new window shows only the lines of that read.
+        const int before = told;
         log.AddEntry(doc.get(), "second", nullptr);
-        QCOMPARE(told, 2);
-        // A new window shows the whole log.
+        QCOMPARE(told, before + 1);
         CErrorLogView again(log);
-        QCOMPARE(again.count(), 2);
+        QCOMPARE(again.count(), 1);
+        QCOMPARE(again.item(0)->text(), QString("second"));
+        log.RemoveObserver(observer);
+    }
+
+    void closedDocumentLeavesTheLog()
+    {
+        velquist::test::DocumentFixture fixture;
+        auto doc = fixture.NewDocument();
+        doc->SetTitle("GONE.T3X");
+        auto other = fixture.NewDocument();
+        DownloadErrorLog log;
+        CErrorLogView view(log);
+        log.AddEntry(doc.get(), "Unable to read System 111  : Time-out", doc->FindParam(1, 111));
+        QCOMPARE(view.windowTitle(), QString("Download Error Log - GONE.T3X"));
+
+        other.reset(); // another configuration closing leaves the log alone
+        QCOMPARE(view.count(), 1);
+
+        doc.reset(); // the configuration window closed: the lines pointed into it
+        log.Clear(); // as the next Dump All begins
+        QCOMPARE(view.count(), 0);
+        QVERIFY(log.Entries().empty());
+        QCOMPARE(log.Document(), nullptr);
+        QCOMPARE(view.windowTitle(), QString("Download Error Log - "));
     }
 };
 

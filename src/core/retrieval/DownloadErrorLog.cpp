@@ -1,12 +1,16 @@
 #include "retrieval/DownloadErrorLog.h"
 
+#include "document/CTarn3Doc.h"
+
 namespace velquist {
+
+DownloadErrorLog::~DownloadErrorLog() { watch(nullptr); }
 
 void DownloadErrorLog::AddEntry(const CTarn3Doc* doc, std::string text, const CParam* param)
 {
     if (doc != m_doc) {
         m_entries.clear();
-        m_doc = doc;
+        watch(doc);
     }
     m_entries.push_back({std::move(text), param});
     changed();
@@ -16,6 +20,26 @@ void DownloadErrorLog::Clear()
 {
     m_entries.clear();
     changed();
+}
+
+void DownloadErrorLog::DropDocument()
+{
+    m_entries.clear();
+    watch(nullptr);
+    changed();
+}
+
+void DownloadErrorLog::watch(const CTarn3Doc* doc)
+{
+    if (m_doc)
+        m_doc->RemoveObserver(m_docObserver);
+    m_doc = doc;
+    m_docObserver = 0;
+    if (m_doc)
+        m_docObserver = m_doc->AddObserver([this](int hint) {
+            if (hint == CDocument::kHintClosing)
+                DropDocument();
+        });
 }
 
 int DownloadErrorLog::AddObserver(Listener listener)

@@ -16,7 +16,12 @@ CErrorLogView::CErrorLogView(velquist::DownloadErrorLog& log, QWidget* parent) :
     resize(640, 240);
 }
 
-CErrorLogView::~CErrorLogView() { m_log.RemoveObserver(m_observer); }
+CErrorLogView::~CErrorLogView()
+{
+    m_log.RemoveObserver(m_observer);
+    // The lines live as long as their window: the next read opens a fresh, empty one.
+    m_log.Clear();
+}
 
 const velquist::CParam* CErrorLogView::ParamAt(int row) const
 {

@@ -10,7 +10,8 @@ class DownloadErrorLog;
 
 // The download error log window: one line per program code a transfer could not read, in
 // the order they failed, for one configuration at a time. It follows the log (which it does
-// not own) as entries come and the log is cleared; each line keeps its program code.
+// not own) as entries come and the log is cleared; each line keeps its program code. Closing
+// the window empties the log.
 class CErrorLogView : public QListWidget {
     Q_OBJECT
 public:
