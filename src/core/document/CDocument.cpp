@@ -28,11 +28,9 @@ bool CDocument::SaveFile(const std::filesystem::path& path, std::string& error)
 
 bool CDocument::LoadFile(const std::filesystem::path& path, std::string& error)
 {
-    auto data = FileIo::ReadAll(path);
-    if (!data) {
-        error = "Cannot open " + path.string();
+    auto data = FileIo::ReadDocument(path, MaxFileSize(), error);
+    if (!data)
         return false;
-    }
     if (!Load(*data, error))
         return false;
     SetPathName(path);

@@ -39,8 +39,10 @@ public:
     // Writes the image atomically (the old file stays intact on failure) and takes the path as
     // the document's; the title written into the image is already the new one.
     bool SaveFile(const std::filesystem::path& path, std::string& error);
-    // Reads the file and loads it.
+    // Reads a regular file of at most MaxFileSize() bytes and loads it.
     bool LoadFile(const std::filesystem::path& path, std::string& error);
+    // The largest file of this kind; larger ones are refused before they are read.
+    virtual std::uintmax_t MaxFileSize() const = 0;
 
     const std::filesystem::path& PathName() const { return m_path; }
     void SetPathName(std::filesystem::path path);

@@ -205,8 +205,8 @@ bool CTarn3Doc::UpdateArmLayout()
                 if (armType == 2 || armType == 3)
                     meters = productsOfArm;
                 int meterCount = 0;
-                if (armType == 5 && ConfigNumber(14 + i, meterCount))
-                    meters = std::clamp(meterCount + 1, 0, kArms);
+                if (armType == 5 && ConfigNumber(14 + i, meterCount)) // widened: the value may be INT_MAX
+                    meters = int(std::clamp<long long>(static_cast<long long>(meterCount) + 1, 0, kArms));
             }
         }
         if (bays) {
@@ -216,9 +216,11 @@ bool CTarn3Doc::UpdateArmLayout()
         }
     }
 
-    // A digital input with function 45..48 (bay B inputs) means both bays are in use.
-    if (CDirectory* config = FirstDirectory(CDirectory::Config)) {
-        const std::vector<CParam*> records = config->Records();
+    // A digital input with function 45..48 (bay B inputs) means both bays are in use. Only the
+    // digital-input section is walked: the same numbers mean other things elsewhere.
+    const CDirectory* config = FirstDirectory(CDirectory::Config);
+    if (const CSubdirectory* inputs = config ? config->SectionForCode(301) : nullptr) {
+        const std::vector<CParam*>& records = inputs->Records();
         auto it = std::find_if(records.begin(), records.end(), [](const CParam* p) { return p->code == 301; });
         for (std::size_t i = std::size_t(it - records.begin()), step = 0; i < records.size() && step < 43; i += 2, ++step) {
             const int function = LeadingNumber::ToInt(records[i]->Value(0));
@@ -302,6 +304,28 @@ bool CTarn3Doc::Load(std::span<const std::uint8_t> file, std::string& error)
         records = ValueRecord::ReadAll(file.subspan(ar.position()));
     } catch (const ArchiveError& e) {
         error = std::string("The file is damaged: ") + e.what();
+        return false;
+    }
+    // The port and the addresses choose the line and the controller that later commands go to:
+    // a value outside what the program can hold (an address cut to 8 bits reaches another
+    // controller) means a damaged or foreign file.
+    if (filePort < 0 || filePort > kMaxPort) {
+        error = Format("The file is damaged: its port %d is outside 0..%d.", int(filePort), kMaxPort);
+        return false;
+    }
+    for (int i = 0; i < kArms; ++i) {
+        if (!IsValidAddress(addresses[std::size_t(i)])) {
+            error = Format("The file is damaged: the address %d of arm %d is outside 0..%d.",
+                           int(addresses[std::size_t(i)]), i + 1, kMaxAddress);
+            return false;
+        }
+    }
+    if (fileProtocol != Terminal && fileProtocol != Minicomputer) {
+        error = Format("The file is damaged: its protocol %d is unknown.", int(fileProtocol));
+        return false;
+    }
+    if (fileCodePage < 0 || fileCodePage >= CharacterSet::kCount) {
+        error = Format("The file is damaged: its character set %d is unknown.", int(fileCodePage));
         return false;
     }
 

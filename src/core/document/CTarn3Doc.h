@@ -55,6 +55,9 @@ public:
     std::vector<std::uint8_t> Save() const override;
     // Loads a .T3X image; false (with the document unchanged) when the file is refused.
     bool Load(std::span<const std::uint8_t> file, std::string& error) override;
+    // A value record for every code (below 1100) and every value index (below 50) of the eight
+    // directory types: more than any controller can define.
+    std::uintmax_t MaxFileSize() const override { return kHeadSize + kValueRecordSize * 8 * 1100 * 50; }
 
     const std::vector<std::unique_ptr<CDirectory>>& Directories() const { return m_directories; }
     // The first directory of a type, or null.

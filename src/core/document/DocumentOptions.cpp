@@ -78,9 +78,13 @@ bool DocumentOptions::Apply(CTarn3Doc& doc, PortRegistry& ports) const
     if (protocol != -1)
         doc.SetProtocol(protocol);
     doc.SetModifiedFlag();
-    if (reconnect && ports.OpenPort(doc.Port(), doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
+    if (!reconnect)
+        return false;
+    if (ports.OpenPort(doc.Port(), doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
         connection.Identify(false);
-    return reconnect;
+    else
+        doc.SetConnectionState(CTarn3Doc::NoPort); // keeps the new settings, unconnected
+    return true;
 }
 
 Dcb DocumentOptions::LineSettings(const ProfileFile& settings, int port)

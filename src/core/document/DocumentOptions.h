@@ -31,7 +31,8 @@ public:
     // Whether applying these options must reconnect the document.
     bool NeedsReconnect(const CTarn3Doc& doc) const;
     // Applies the options; with a reconnect the document lets go of its port, opens the new
-    // one and identifies the controller again. Returns whether it reconnected.
+    // one and identifies the controller again (a port that cannot be opened leaves it
+    // unconnected, state 0). Returns whether it reconnected.
     bool Apply(CTarn3Doc& doc, PortRegistry& ports) const;
 
     // The stored line settings of a port ("38400,N,8,1" when none or unusable).

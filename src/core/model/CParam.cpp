@@ -10,11 +10,12 @@ namespace velquist {
 
 int CParam::OptionCount() const
 {
-    // Guard the conversion: a hostile maximum (NaN, 1e30) must not become a huge count.
+    // Guard the conversion: a hostile maximum (NaN, 1e30) must not become a huge count. No
+    // drop-down list of the controller comes near the cap.
     if (!(maximum > -1.0f))
         return 0;
-    if (maximum >= 65535.0f)
-        return 65536;
+    if (maximum >= float(kMaxOptions - 1))
+        return kMaxOptions;
     return int(maximum) + 1;
 }
 

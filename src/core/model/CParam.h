@@ -49,6 +49,7 @@ public:
 
     // The number of option texts the definition declares: integer part of maximum + 1.
     int OptionCount() const;
+    static constexpr int kMaxOptions = 255;
 
     // Sizes the value array (at least one entry), all values empty.
     void ResizeValues(std::size_t count);

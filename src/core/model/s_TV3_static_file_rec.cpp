@@ -4,6 +4,8 @@
 #include "bytes/ByteWriter.h"
 #include "model/CParam.h"
 
+#include <algorithm>
+
 namespace velquist {
 
 bool s_TV3_static_file_rec::Read(ByteReader& in, CParam& p)
@@ -44,20 +46,18 @@ void s_TV3_static_file_rec::Write(ByteWriter& out, const CParam& p)
     out.u8(p.group);
     out.u8(p.ordinal);
     out.u8(p.elements);
+    // An option list is written as held (at most kMaxOptions texts), and its maximum says so,
+    // so that a hostile declared count does not blow the record up.
+    const std::size_t options = p.HasOptions() ? std::min(p.options.size(), std::size_t(CParam::kMaxOptions)) : 0;
     out.f32le(p.minimum);
-    out.f32le(p.maximum);
+    out.f32le(p.HasOptions() ? float(options) - 1.0f : p.maximum);
     out.text(std::string_view(p.format).substr(0, kFormatSize - 1), kFormatSize);
     out.u8(p.width);
     out.u8(p.precision);
     out.text(std::string_view(p.name).substr(0, kNameSize - 1), kNameSize);
     out.text(std::string_view(p.description).substr(0, kDescriptionSize - 1), kDescriptionSize);
-    if (p.HasOptions()) {
-        const std::size_t count = std::size_t(p.OptionCount());
-        for (std::size_t i = 0; i < count; ++i) {
-            std::string_view option = i < p.options.size() ? std::string_view(p.options[i]) : std::string_view();
-            out.text(option.substr(0, kOptionSize - 1), kOptionSize);
-        }
-    }
+    for (std::size_t i = 0; i < options; ++i)
+        out.text(std::string_view(p.options[i]).substr(0, kOptionSize - 1), kOptionSize);
 }
 
 std::vector<std::unique_ptr<CParam>> s_TV3_static_file_rec::ReadAll(std::span<const std::uint8_t> file)

@@ -53,7 +53,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
     ComProtocol* port = connection.EnsurePort() ? connection.Port() : nullptr;
     if (!port) {
         p.SetValue(index, oldValue);
-        return true;
+        return false;
     }
     const CDirectory& dir = *t.directory;
     const std::string code = dir.DeviceCode(t.instance);
@@ -64,7 +64,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
     if (!port->SendCommand(command.c_str(), unsigned(command.size()))) {
         port->ReportError(nullptr, MsgButtons::Ok);
         p.SetValue(index, oldValue);
-        return true;
+        return false;
     }
     const int status = port->ReceiveReply(reply);
     if (status != 0) {
@@ -81,7 +81,7 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
             port->ReportError(nullptr, MsgButtons::Ok);
         }
         p.SetValue(index, oldValue);
-        return true;
+        return false;
     }
     p.SetValue(index, DeviceConnection::ReplyValue(reply));
     doc.SetConnectionState(CTarn3Doc::Programmable);

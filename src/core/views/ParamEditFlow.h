@@ -36,7 +36,8 @@ public:
 
     // Stores an accepted edit: offline the value (numbers in their display form) and level;
     // online the value is sent with "PC" (and a changed level with "XC") and a refusal puts
-    // the old value back. Returns whether the row changed.
+    // the old value back. Returns whether the document changed (false for a refusal, which
+    // leaves the document as it was).
     static bool Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t, const std::string& newValue, int newLevel);
 };
 

@@ -102,9 +102,15 @@ ValueClipboard::Result ValueClipboard::Apply(CTarn3Doc& doc, const Item& target,
         if (!dir)
             continue;
         int index = targetIndex;
+        const bool byInstance =
+            wholeRecipes || (armTarget && (r.directoryType == CDirectory::Meter || r.directoryType == CDirectory::Product));
+        // The instance comes from outside: one this document does not have would land on
+        // another arm's value (or overflow the index).
+        if (byInstance && (instance < 0 || instance >= dir->InstanceCount()))
+            continue;
         if (wholeRecipes)
             index = instance;
-        else if (armTarget && (r.directoryType == CDirectory::Meter || r.directoryType == CDirectory::Product))
+        else if (byInstance)
             index = target.arm * dir->InstanceCount() + instance;
         CParam* p = dir->FindParam(r.code);
         if (!p || index < 0)

@@ -210,6 +210,26 @@ TEST(CTarn3Doc, SaveFileKeepsTheOldFileWhenWritingFails)
     ASSERT_TRUE(loaded->LoadFile(path, error)) << error;
 }
 
+TEST(CTarn3Doc, LoadFileRefusesWhatIsNotADocumentFile)
+{
+    test::DocumentFixture f;
+    auto doc = f.NewDocument();
+    std::string error;
+    EXPECT_FALSE(doc->LoadFile("/dev/zero", error));
+    EXPECT_EQ(error, "Cannot open /dev/zero: it is not a regular file");
+    EXPECT_TRUE(doc->PathName().empty());
+
+    // A file of the largest size loads (its records match nothing); one byte more is refused.
+    const auto big = f.dir / "big.T3X";
+    auto file = doc->Save();
+    file.resize(std::size_t(doc->MaxFileSize()), 0);
+    ASSERT_TRUE(FileIo::WriteAtomically(big, file));
+    EXPECT_TRUE(doc->LoadFile(big, error)) << error;
+    file.push_back(0);
+    ASSERT_TRUE(FileIo::WriteAtomically(big, file));
+    EXPECT_FALSE(doc->LoadFile(big, error));
+}
+
 TEST(CTarn3Doc, ArmLayoutFromConfiguration)
 {
     test::DocumentFixture f;
@@ -255,4 +275,85 @@ TEST(CTarn3Doc, SetParamNumberAddsTheOptionText)
     doc->SetParamNumber(CDirectory::Config, 2, 0, -1);
     EXPECT_EQ(p->Value(0), "-1");
     doc->SetParamNumber(CDirectory::Config, 2, 7, 1); // outside the values: ignored
+    doc->SetParamNumber(CDirectory::Config, 2, -1, 1);
+    EXPECT_EQ(p->values, std::vector<std::string>{"-1"});
+}
+
+TEST(CTarn3Doc, BayBInputsAreLookedForAmongTheDigitalInputsOnly)
+{
+    test::DocumentFixture f;
+    // A configuration with digital outputs after the digital inputs: 502 = 46 is an output
+    // function, not a bay B input.
+    FileIo::WriteAtomically(CDirectory::DefinitionFile(f.dir.path(), "Config"),
+                            test::DefinitionFile({test::Definition(1, 1, "%*.*d", 1), test::Definition(2, 1, "%*.*d", 1),
+                                                  test::Definition(301, 1, "%*.*d", 2), test::Definition(302, 1, "%*.*d", 2),
+                                                  test::Definition(303, 1, "%*.*d", 2), test::Definition(501, 1, "%*.*d", 2),
+                                                  test::Definition(502, 1, "%*.*d", 2)}));
+    auto doc = f.NewDocument();
+    auto set = [&doc](int code, int n) { doc->SetParamNumber(CDirectory::Config, code, 0, n); };
+    set(1, 1);
+    set(2, 0);
+    set(502, 46);
+    ASSERT_TRUE(doc->UpdateArmLayout());
+    EXPECT_EQ(doc->BaysInUse(), 0);
+    set(303, 46);
+    ASSERT_TRUE(doc->UpdateArmLayout());
+    EXPECT_EQ(doc->BaysInUse(), 2);
+}
+
+TEST(CTarn3Doc, HugeMeterCountIsCappedAtSix)
+{
+    test::DocumentFixture f;
+    auto doc = f.NewDocument();
+    doc->SetParamNumber(CDirectory::Config, 1, 0, 1);
+    doc->SetParamNumber(CDirectory::Config, 2, 0, 5); // arm 1 counts its meters in code 14
+    doc->SetParamNumber(CDirectory::Config, 3, 0, 2);
+    doc->SetParamText(CDirectory::Config, 14, 0, "99999999999");
+    ASSERT_TRUE(doc->UpdateArmLayout());
+    EXPECT_EQ(doc->MetersPerArm()[0], 6);
+    EXPECT_EQ(doc->ProductsPerArm()[0], 2);
+}
+
+TEST(CTarn3Doc, FilesWithPortsAddressesOrSettingsOutOfRangeAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::size_t offset; // in the head
+        std::int32_t value;
+        const char* error; // null: accepted
+    };
+    const Case cases[] = {
+        {"base address 300", 78, 300, "The file is damaged: the address 300 of arm 1 is outside 0..99."},
+        {"arm 6 address 100", 98, 100, "The file is damaged: the address 100 of arm 6 is outside 0..99."},
+        {"arm 2 address -1", 82, -1, "The file is damaged: the address -1 of arm 2 is outside 0..99."},
+        {"port 100", 74, 100, "The file is damaged: its port 100 is outside 0..99."},
+        {"port -3", 74, -3, "The file is damaged: its port -3 is outside 0..99."},
+        {"protocol 2", 102, 2, "The file is damaged: its protocol 2 is unknown."},
+        {"character set 5", 106, 5, "The file is damaged: its character set 5 is unknown."},
+        {"arm 6 address 99", 98, 99, nullptr},
+        {"arm 3 address 0", 86, 0, nullptr},
+        {"port 99", 74, 99, nullptr},
+        {"character set 4", 106, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::DocumentFixture f;
+        auto source = f.NewDocument();
+        source->SetParamNumber(CDirectory::Config, 1, 0, 1);
+        auto file = source->Save();
+        for (int i = 0; i < 4; ++i)
+            file[c.offset + std::size_t(i)] = std::uint8_t(std::uint32_t(c.value) >> (8 * i));
+
+        auto doc = f.NewDocument();
+        doc->SetPort(9);
+        std::string error;
+        if (c.error) {
+            EXPECT_FALSE(doc->Load(file, error));
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(doc->Port(), 9) << "nothing changed";
+            EXPECT_EQ(doc->FindParam(CDirectory::Config, 1)->Value(0), "");
+        } else {
+            EXPECT_TRUE(doc->Load(file, error)) << error;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "document/DocumentOptions.h"
 
 #include "comm/PortRegistry.h"
+#include "platform/ProfileFile.h"
 
 #include "transfer/DeviceConnection.h"
 
@@ -26,6 +27,31 @@ TEST(DocumentOptions, AddressChecks)
                                   "(1-99)");
     ui.answers = {MsgResult::Cancel};
     EXPECT_FALSE(o.Validate(ui));
+}
+
+TEST(DocumentOptions, APortThatCannotBeOpenedLeavesTheDocumentUnconnected)
+{
+    test::TransferFixture f;
+    // COM2 has no device behind it.
+    struct Absent : test::FakeControllerStream {
+        using FakeControllerStream::FakeControllerStream;
+        bool Open() override { return false; }
+    };
+    PortRegistry ports(f.ui, ProfileFile(f.dir / "VQ3X.INI"), [&f](int n) -> std::unique_ptr<ByteStream> {
+        if (n == 2)
+            return std::make_unique<Absent>(f.controller);
+        return std::make_unique<test::FakeControllerStream>(f.controller);
+    });
+    ASSERT_EQ(DeviceConnection(*f.doc, ports).Identify(false), CTarn3Doc::Programmable);
+
+    DocumentOptions o = DocumentOptions::FromDocument(*f.doc);
+    o.port = 2;
+    EXPECT_TRUE(o.Apply(*f.doc, ports));
+    ASSERT_FALSE(f.ui.messages.empty());
+    EXPECT_EQ(f.ui.messages.back().rfind("Unable to open Com2", 0), 0u) << f.ui.messages.back();
+    EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::NoPort) << "offline, so that edits stay in the document";
+    EXPECT_EQ(f.doc->Port(), 2) << "the new settings are kept";
+    EXPECT_FALSE(f.doc->PortHeld());
 }
 
 TEST(DocumentOptions, ReconnectOnlyForPortBaseAddressOrProtocol)

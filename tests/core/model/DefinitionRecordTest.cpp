@@ -46,6 +46,35 @@ TEST(DefinitionRecord, ReadingStopsAtFirstIncompleteRecord)
     EXPECT_EQ(s_TV3_static_file_rec::ReadAll(two).size(), 1u);
 }
 
+TEST(DefinitionRecord, OptionListsAreWrittenAsHeldAndAtMost255)
+{
+    struct Case {
+        const char* what;
+        float maximum;
+        std::size_t held;    // option texts in memory
+        std::size_t written; // option texts in the file
+    };
+    const Case cases[] = {
+        {"as declared", 2.0f, 3, 3},
+        {"a hostile maximum with the texts a short reply held", 1e30f, 36, 36},
+        {"more texts than a list can have", 1000.0f, 300, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CParam p = test::Definition(7, 1, "%*d", 1, 0, 0, c.maximum);
+        p.flags = CParam::kHasOptions;
+        for (std::size_t i = 0; i < c.held; ++i)
+            p.options.push_back("Option " + std::to_string(i));
+        const auto file = test::DefinitionFile({p, test::Definition(8)});
+        EXPECT_EQ(file.size(), 220 + 42 * c.written + 220);
+        const auto back = s_TV3_static_file_rec::ReadAll(file);
+        ASSERT_EQ(back.size(), 2u) << "the record after it is read too";
+        EXPECT_EQ(back[0]->options.size(), c.written);
+        EXPECT_EQ(std::size_t(back[0]->OptionCount()), c.written);
+        EXPECT_EQ(back[0]->options.back(), "Option " + std::to_string(c.written - 1));
+    }
+}
+
 TEST(DefinitionRecord, HostileOptionCountNeverAllocatesPastTheFile)
 {
     struct Case {

@@ -60,5 +60,10 @@ TEST(DirectoryTree, SingleArmAndBays)
     ASSERT_TRUE(doc->UpdateArmLayout());
     EXPECT_EQ(shape(DirectoryTree::Build(*doc)), "Config, System, Arm(Meter(Product)), Bay A, Recipe")
         << "one arm is named without a number; one bay in use shows Bay A only";
-    EXPECT_EQ(DirectoryTree::LayoutOf(*doc), DirectoryTree::LayoutOf(*doc));
+    DirectoryTree::Layout expected;
+    expected.configuredArms = 1;
+    expected.baysInUse = 1;
+    expected.meters = {1, 0, 0, 0, 0, 0};
+    expected.products = {1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(DirectoryTree::LayoutOf(*doc), expected);
 }

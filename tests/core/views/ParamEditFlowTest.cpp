@@ -39,7 +39,7 @@ TEST(ParamEditFlow, OnlineEditsAreSentAndRefusalsRestoreTheValue)
     EXPECT_EQ(f.controller->Texts(), (std::vector<std::string>{"PC SY 602 005", "XC SY 602 4"}));
 
     f.locked = true;
-    ASSERT_TRUE(ParamEditFlow::Commit(*f.doc, f.ports, t, "7", 3));
+    EXPECT_FALSE(ParamEditFlow::Commit(*f.doc, f.ports, t, "7", 3)) << "a refusal changes nothing";
     EXPECT_EQ(alarm->Value(0), "005") << "refused: the old value is back";
     EXPECT_EQ(f.ui.messages.back(), "Unable to set System 602 Code 602 to 007 \n - Must be in Program Mode");
     EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::Identified);

@@ -1,6 +1,8 @@
 #include "views/ValueClipboard.h"
 
 #include "model/CDirectory.h"
+#include "bytes/ByteWriter.h"
+#include "document/ValueRecord.h"
 #include "model/CParam.h"
 
 #include "DocumentFixture.h"
@@ -96,4 +98,33 @@ TEST(ValueClipboard, RecipesArmsAndRefusals)
     EXPECT_EQ(ValueClipboard::Apply(*doc, {system, nullptr, 0}, data), ValueClipboard::Result::Refused);
     EXPECT_EQ(ValueClipboard::Apply(*doc, {arm2, nullptr, 1}, std::span<const std::uint8_t>(data).first(53)),
               ValueClipboard::Result::Nothing);
+}
+
+TEST(ValueClipboard, InstancesTheDocumentDoesNotHaveAreSkipped)
+{
+    test::DocumentFixture f;
+    auto doc = f.NewDocument();
+    CDirectory* arm1 = dir(*doc, "Arm 1");
+    CDirectory* meter = doc->FirstDirectory(CDirectory::Meter);
+    CDirectory* recipe = doc->FirstDirectory(CDirectory::Recipe);
+    // Arm data from outside (another program, a damaged clipboard) with meters 8 and
+    // 2147483646 of the arm, and recipe data for recipe 51.
+    ByteWriter armData;
+    ValueRecord{CDirectory::Arm, 0, 109, "1", -1}.Write(armData);
+    ValueRecord{CDirectory::Meter, 7, 201, "777", -1}.Write(armData);
+    ValueRecord{CDirectory::Meter, 2147483645, 201, "999", -1}.Write(armData);
+    ValueRecord{CDirectory::Meter, 1, 201, "200", -1}.Write(armData);
+    ASSERT_EQ(ValueClipboard::Apply(*doc, {arm1, nullptr, 0}, armData.data()), ValueClipboard::Result::Applied);
+    EXPECT_EQ(meter->FindParam(201)->Value(1), "200") << "meter 2 of arm 1";
+    EXPECT_EQ(meter->FindParam(201)->Value(7), "") << "meter 8 of arm 1 is not meter 2 of arm 2";
+    for (std::size_t i = 0; i < meter->FindParam(201)->values.size(); ++i)
+        EXPECT_NE(meter->FindParam(201)->Value(i), "999") << i;
+
+    ByteWriter recipeData;
+    ValueRecord{CDirectory::Recipe, 50, 2, "Ghost", -1}.Write(recipeData);
+    ValueRecord{CDirectory::Recipe, 4, 2, "Regular", -1}.Write(recipeData);
+    ASSERT_EQ(ValueClipboard::Apply(*doc, {recipe, nullptr, 0}, recipeData.data()), ValueClipboard::Result::Applied);
+    EXPECT_EQ(recipe->FindParam(2)->Value(4), "Regular");
+    for (std::size_t i = 0; i < recipe->FindParam(2)->values.size(); ++i)
+        EXPECT_NE(recipe->FindParam(2)->Value(i), "Ghost") << i;
 }
