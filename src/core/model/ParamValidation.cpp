@@ -25,6 +25,54 @@ std::string realText(float v)
     return buf;
 }
 
+std::string rangeMessage(const CParam& param)
+{
+    return "Please enter a number between " + realText(param.minimum) + " and " + realText(param.maximum) + ".";
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::size_t digitsAt(std::string_view s, std::size_t i)
+{
+    std::size_t n = 0;
+    while (i + n < s.size() && s[i + n] >= '0' && s[i + n] <= '9')
+        ++n;
+    return n;
+}
+
+// Whether the text is one decimal number (sign, digits with an optional point, an optional
+// exponent) with nothing but blanks around it. The conversion alone would take "abc" and
+// "0x10" as 0 and send that.
+bool isDecimalNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::size_t mantissa = digitsAt(s, i);
+    i += mantissa;
+    if (i < s.size() && s[i] == '.') {
+        const std::size_t fraction = digitsAt(s, i + 1);
+        i += 1 + fraction;
+        mantissa += fraction;
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        const std::size_t exponent = digitsAt(s, j);
+        if (exponent == 0)
+            return false;
+        i = j + exponent;
+    }
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    return i == s.size();
+}
+
 } // namespace
 
 bool ParamValidation::IsTimeStringCode(const CParam& param)
@@ -74,7 +122,16 @@ ParamValidation::Result ParamValidation::ValidateTimeString(const std::string& t
 
 ParamValidation::Result ParamValidation::ValidateNumber(const CParam& param, const std::string& text)
 {
-    const double number = LeadingNumber::ToDouble(text);
+    // A decimal value's last comma is its point, as its display form reads it.
+    std::string numberText = text;
+    if (const auto comma = numberText.rfind(','); param.IsFloat() && comma != std::string::npos)
+        numberText[comma] = '.';
+    // An empty field converts to 0 and is checked like that number; any other text must be a
+    // number.
+    const bool empty = std::all_of(text.begin(), text.end(), isBlank);
+    if (!empty && !isDecimalNumber(numberText))
+        return refuse(rangeMessage(param));
+    const double number = LeadingNumber::ToDouble(numberText);
     if (number >= 1e+39 || number <= -1e+38)
         return refuse("Value out of range");
     // Beyond the single-precision range the number is infinite there, which the range check
@@ -83,7 +140,7 @@ ParamValidation::Result ParamValidation::ValidateNumber(const CParam& param, con
                              ? (number > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity())
                              : float(number);
     if (!(single >= param.minimum && single <= param.maximum))
-        return refuse("Please enter a number between " + realText(param.minimum) + " and " + realText(param.maximum) + ".");
+        return refuse(rangeMessage(param));
     return accept(text);
 }
 

@@ -24,8 +24,9 @@ public:
     static Result ValidateText(const CParam& param, const std::string& text);
     // "HH:MMT" with T = A, P or M; the letter is upper-cased in the returned value.
     static Result ValidateTimeString(const std::string& text);
-    // Numbers: refused at or above 1e+39 and at or below -1e+38, then checked as a
-    // single-precision value against minimum and maximum.
+    // Numbers: text that is not one decimal number (blanks around it allowed, a decimal
+    // value's last comma read as its point) is refused with the range message; an empty field counts as 0. Then refused at or above 1e+39 and at or
+    // below -1e+38, and checked as a single-precision value against minimum and maximum.
     static Result ValidateNumber(const CParam& param, const std::string& text);
 
     // The one text code that holds a time of day.

@@ -119,6 +119,44 @@ TEST(ParamValidation, TextLengthAndNumericLimits)
     EXPECT_TRUE(ParamValidation::Validate(small, "99").ok);
 }
 
+TEST(ParamValidation, NumericEditsRefuseWhatIsNoNumber)
+{
+    // 0 lies in both ranges: a text converted to 0 by mistake would pass the range check.
+    const CParam integer = test::Definition(6, 1, "%*.*d", 3, 0, 0, 99);
+    const CParam decimal = test::Definition(7, 4, "%*.*f", 0, 2, -10, 10);
+    const std::string integerRange = "Please enter a number between 0 and 99.";
+    const std::string decimalRange = "Please enter a number between -10 and 10.";
+    struct Case {
+        const CParam* param;
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {&integer, "abc", false},    {&integer, "0x10", false},  {&integer, "12abc", false},
+        {&integer, "--5", false},    {&integer, "1e", false},    {&integer, ".", false},
+        {&integer, "inf", false},    {&integer, "nan", false},   {&integer, "1,5", false},
+        {&decimal, "1e", false},     {&decimal, "1e+", false},   {&integer, "12.5.1", false},
+        {&decimal, "abc", false},    {&decimal, "1,5,5", false}, {&decimal, "- 1", false},
+        {&integer, " 42 ", true},    {&integer, "+7", true},     {&integer, "1e1", true},
+        {&decimal, "-2.5", true},    {&decimal, ".5", true},     {&decimal, "3.", true},
+        {&decimal, "1,5", true},     {&integer, "", true},       {&decimal, "  ", true}, // empty: 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = ParamValidation::Validate(*c.param, c.text);
+        EXPECT_EQ(r.ok, c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(r.message, c.param == &integer ? integerRange : decimalRange);
+        } else {
+            EXPECT_EQ(r.value, c.text);
+        }
+    }
+    // The comma is the point of a decimal value: "10,5" is above 10 as its display form is.
+    EXPECT_EQ(ParamValidation::Validate(decimal, "10,5").message, decimalRange);
+    // An empty field outside a range without 0 is refused as 0 is.
+    EXPECT_FALSE(ParamValidation::Validate(test::Definition(8, 1, "%*.*d", 3, 0, 1, 99), "").ok);
+}
+
 TEST(ParamValidation, DialogTitleAndHelpContext)
 {
     EXPECT_EQ(ParamValidation::DialogTitle("Meter 2", 7, "007 K-Factor", false), "Meter 2 007 - K-Factor");
