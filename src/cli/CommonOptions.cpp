@@ -1,5 +1,6 @@
 #include "CommonOptions.h"
 
+#include "comm/BaudTable.h"
 #include "platform/AppPaths.h"
 
 #include <algorithm>
@@ -45,6 +46,14 @@ std::optional<std::vector<int>> parseArms(const std::string& text)
 
 } // namespace
 
+std::string CommonOptions::BaudRates()
+{
+    std::string text;
+    for (const auto& e : BaudTable::Entries())
+        text += (text.empty() ? "" : ", ") + std::string(e.name);
+    return text;
+}
+
 void CommonOptions::AddTo(CLI::App& app)
 {
     const char* group = "Connection";
@@ -73,7 +82,14 @@ void CommonOptions::AddTo(CLI::App& app)
                        ->group(group);
 
     const char* line = "Line settings (default: the port's stored \"Comm\" settings, else 38400,N,8,1)";
-    m_baudOption = app.add_option("--baud", m_baud, "baud rate")->check(CLI::PositiveNumber)->group(line);
+    m_baudOption = app.add_option("--baud", m_baud, "baud rate: " + BaudRates())
+                       ->check([](const std::string& v) -> std::string {
+                           auto rate = toInt(v);
+                           return rate && BaudTable::Find(std::uint32_t(*rate)) >= 0 && *rate > 0
+                                      ? ""
+                                      : "the controller's line runs at " + BaudRates() + " bit/s, not " + v;
+                       })
+                       ->group(line);
     m_dataBitsOption = app.add_option("--data-bits", m_dataBits, "7 or 8")->check(CLI::IsMember({7, 8}))->group(line);
     m_parityOption = app.add_option("--parity", m_parity, "none, odd, even, mark or space")
                          ->transform(CLI::IsMember({"none", "odd", "even", "mark", "space"}, CLI::ignore_case))

@@ -22,6 +22,8 @@ public:
     enum Protocol { Terminal = 0, Minicomputer = 1 };
 
     void AddTo(CLI::App& app);
+    // The rates of the baud table, for messages: "600, 1200, ..., 38400".
+    static std::string BaudRates();
 
     // --port as a COM number; a device path stands for COM1.
     std::optional<int> PortNumber() const;

@@ -77,6 +77,14 @@ int ComPort::Read(void* buf, int max, int terminator)
     const bool terminatorMode = terminator >= 0 && terminator <= 0xFF;
     auto* out = static_cast<std::uint8_t*>(buf);
     for (int n = 0;;) {
+        if (interrupted()) {
+            m_lastError = CommStatus::Interrupted;
+            return 0;
+        }
+        if (std::chrono::steady_clock::now() >= m_replyDeadline) {
+            m_lastError = CommStatus::ProtocolError;
+            return 0;
+        }
         switch (m_stream->ReadByte(out[n])) {
         case ReadStatus::Failed: m_lastError = CommStatus::IoFailure; return 0;
         case ReadStatus::Timeout: m_lastError = CommStatus::Timeout; return 0;
@@ -121,6 +129,38 @@ MsgResult ComPort::ReportError(const char* prefix, MsgButtons boxType)
         first = text;
     }
     return m_ui.MessageBox(first + " - " + CommStatus::Text(m_lastError), boxType, MsgIcon::Warning);
+}
+
+void ComPort::BeginCommand()
+{
+    m_interruptMark = m_interrupts ? m_interrupts() : 0;
+    m_replyDeadline = std::chrono::steady_clock::time_point::max();
+}
+
+void ComPort::BeginReply()
+{
+    m_replyDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyDeadlineMs());
+}
+
+int ComPort::ReplyDeadlineMs() const
+{
+    // 4096 bytes and the framing, at most 11 bit times each.
+    constexpr long long kLongestReplyBits = (4096 + 8) * 11LL;
+    const std::uint32_t rate = BaudTable::At(m_opts.baudIndex).rate;
+    const int readTimeout = m_stream ? m_stream->ReadTimeout() : BaudTable::At(m_opts.baudIndex).readTimeoutMs;
+    return readTimeout + int(kLongestReplyBits * 1000 / rate) + 1;
+}
+
+void ComPort::Drain()
+{
+    if (m_state < 1)
+        return;
+    BeginReply();
+    std::uint8_t byte = 0;
+    while (!interrupted() && std::chrono::steady_clock::now() < m_replyDeadline &&
+           m_stream->ReadByte(byte) == ReadStatus::Ok) {
+    }
+    m_replyDeadline = std::chrono::steady_clock::time_point::max();
 }
 
 bool ComPort::PurgeReceive() { return m_state >= 1 && m_stream->PurgeReceive(); }

@@ -5,7 +5,9 @@
 #include "platform/ByteStream.h"
 #include "ui/Ui.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,20 @@ public:
     bool PurgeReceive();
     // Waits until everything written has gone out on the line.
     bool Flush();
+    // Reads and discards until the line has been quiet for one read time-out (or the reply
+    // deadline has passed): a late reply to a command that timed out must not be taken for
+    // the reply to the next one.
+    void Drain();
+
+    // The number of interrupt requests (Ctrl+C) so far. A read that sees it grow since the
+    // last command was sent ends with CommStatus::Interrupted; the next command reads again.
+    using InterruptCount = std::function<unsigned()>;
+    void SetInterruptCount(InterruptCount count) { m_interrupts = std::move(count); }
+
+    // The longest a whole reply may take: the read time-out for its first byte and the line
+    // time of the longest reply. Every byte restarts the per-byte time-out; this bounds a
+    // line that keeps talking without ever completing a reply.
+    int ReplyDeadlineMs() const;
 
     // The stream under the port (for example to shorten its read time-out); null when the
     // registry had none to give.
@@ -53,12 +69,22 @@ public:
     std::int32_t m_lastError = 0; // CommStatus
 
 protected:
+    // Marks the start of a command: interrupts are counted from here.
+    void BeginCommand();
+    // Starts (or restarts) the deadline of the reply now awaited; reads after it fail with 9.
+    void BeginReply();
+
     Ui& m_ui;
 
 private:
+    bool interrupted() const { return m_interrupts && m_interrupts() != m_interruptMark; }
+
     bool OpenStream(const Dcb& dcb);
 
     std::unique_ptr<ByteStream> m_stream;
+    InterruptCount m_interrupts;
+    unsigned m_interruptMark = 0;
+    std::chrono::steady_clock::time_point m_replyDeadline = std::chrono::steady_clock::time_point::max();
 };
 
 // Shows the system's own text for error number `err` under "Communications Error".

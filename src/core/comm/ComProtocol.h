@@ -1,9 +1,11 @@
 #pragma once
 
 #include "comm/ComPort.h"
+#include "comm/TextReply.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace velquist {
 
@@ -24,6 +26,15 @@ public:
     // the device rejected the command (m_deviceError holds its number), 6, 7 or 9 on failure.
     // `out` is left as it was unless the result is 0.
     virtual int ReceiveReply(std::string& out) = 0;
+
+    // The lowest and highest device address on a line.
+    static constexpr int kMinAddress = 1;
+    static constexpr int kMaxAddress = 99;
+    static bool ValidAddress(int address) { return address >= kMinAddress && address <= kMaxAddress; }
+
+    // One text command to the device at `address` and its reply. An address outside 1..99 is
+    // refused as an error in transmission (2) before anything goes on the line.
+    TextReply Exchange(int address, std::string_view command);
 
     // The number of the last rejection, or the status word of the last binary reply.
     std::uint32_t m_deviceError = 0;

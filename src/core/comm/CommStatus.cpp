@@ -15,8 +15,9 @@ const char* Text(int code)
         "Timeout waiting for response",
         "Transmitted Command was rejected",
         "Protocol error in response",
+        "Interrupted by the user",
     };
-    return (code >= 0 && code <= 9) ? kTexts[code] : "";
+    return (code >= 0 && code <= Interrupted) ? kTexts[code] : "";
 }
 
 } // namespace velquist::CommStatus

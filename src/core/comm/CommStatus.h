@@ -15,8 +15,10 @@ constexpr int IoFailure = 6;
 constexpr int Timeout = 7;
 constexpr int Rejected = 8;
 constexpr int ProtocolError = 9;
+// Not a line condition: the person asked to stop (Ctrl+C) while a reply was awaited.
+constexpr int Interrupted = 10;
 
-// The text shown for a code; codes outside 0..9 give an empty text.
+// The text shown for a code; codes outside 0..10 give an empty text.
 const char* Text(int code);
 } // namespace CommStatus
 

@@ -52,6 +52,7 @@ int PortRegistry::OpenPort(int n, bool useMinicomputer, const Dcb* dcb)
         m_ui.MessageBox(text, MsgButtons::Ok, MsgIcon::Warning);
         return 0;
     }
+    port->SetInterruptCount(m_interrupts);
     m_ports[n] = std::move(port);
     return 1;
 }

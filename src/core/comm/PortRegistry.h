@@ -44,6 +44,8 @@ public:
     // reopen it with OpenPort when they need it again.
     void ClosePort(int n);
     int UserCount(int n) const;
+    // Lets every port opened from now on end a pending read when the count grows (Ctrl+C).
+    void SetInterruptCount(ComPort::InterruptCount count) { m_interrupts = std::move(count); }
 
 private:
     static bool InRange(int n) { return n >= 1 && n <= kMaxPort; }
@@ -51,6 +53,7 @@ private:
     Ui& m_ui;
     ProfileFile m_settings;
     StreamFactory m_factory;
+    ComPort::InterruptCount m_interrupts;
     std::array<std::unique_ptr<ComProtocol>, kMaxPort + 1> m_ports;
     std::array<int, kMaxPort + 1> m_users{};
 };

@@ -43,6 +43,7 @@ const std::uint8_t* TerminalProtocol::SendFrame(std::span<const std::uint8_t> pa
     }
     std::copy(frame.data().begin(), frame.data().end(), m_tx.begin());
 
+    BeginCommand();
     PurgeReceive();
     if (Write(m_tx.data(), static_cast<unsigned>(body)) != body)
         return nullptr;
@@ -58,6 +59,7 @@ const std::uint8_t* TerminalProtocol::SendCommand(const char* text, unsigned len
         return nullptr;
     if (len == 0)
         len = static_cast<unsigned>(std::strlen(text));
+    SetLastCommand({text, len});
     return SendFrame({reinterpret_cast<const std::uint8_t*>(text), len}, false);
 }
 
@@ -74,6 +76,14 @@ int TerminalProtocol::ReadFrame(int max, bool trailer, int& count)
     if (trailer && Read(&m_rx[1 + count], 2, -1) != 2)
         return m_lastError;
     return CommStatus::Ok;
+}
+
+bool TerminalProtocol::Answers(std::string_view reply, std::string_view command)
+{
+    reply = reply.substr(0, reply.find('\0'));
+    if (reply.starts_with("NO") && (reply.size() == 2 || (reply[2] >= '0' && reply[2] <= '9')))
+        return true;
+    return command.empty() || reply.starts_with(command);
 }
 
 int TerminalProtocol::Classify(std::string_view text, std::string& out)
@@ -102,20 +112,31 @@ int TerminalProtocol::ReceiveReply(std::string& out)
 {
     if (m_state < 1)
         return m_lastError;
-    int count = 0;
-    if (int status = ReadFrame(kMaxReply, false, count); status != CommStatus::Ok)
-        return status;
-    // The text ends at the last CR; before it come the two digits of the answering address,
-    // which are not compared.
-    const std::uint8_t* body = Body();
-    int cr = count - 1;
-    while (cr >= 0 && body[cr] != '\r')
-        --cr;
-    if (cr < 2) {
-        m_lastError = CommStatus::ProtocolError;
-        return m_lastError;
+    BeginReply();
+    for (int skipped = 0;; ++skipped) {
+        int count = 0;
+        if (int status = ReadFrame(kMaxReply, false, count); status != CommStatus::Ok)
+            return status;
+        // The text ends at the last CR; before it come the two digits of the answering
+        // address, which are not compared.
+        const std::uint8_t* body = Body();
+        int cr = count - 1;
+        while (cr >= 0 && body[cr] != '\r')
+            --cr;
+        if (cr < 2) {
+            m_lastError = CommStatus::ProtocolError;
+            return m_lastError;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(body) + 2, static_cast<std::size_t>(cr - 2));
+        if (Answers(text, LastCommand()))
+            return Classify(text, out);
+        // A late reply to an earlier command: skip it and wait for this command's own.
+        if (skipped == kMaxSkippedReplies) {
+            m_lastError = CommStatus::ProtocolError;
+            return m_lastError;
+        }
+        BeginReply();
     }
-    return Classify({reinterpret_cast<const char*>(body) + 2, static_cast<std::size_t>(cr - 2)}, out);
 }
 
 } // namespace velquist

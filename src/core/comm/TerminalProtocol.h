@@ -32,6 +32,12 @@ public:
 
     // The frame written by the last successful send.
     std::span<const std::uint8_t> LastFrame() const { return {m_tx.data(), m_frameLength}; }
+    // Whether a reply text answers `command`: it repeats the command, or it is a rejection
+    // ("NO" and a number), which cannot name its command.
+    static bool Answers(std::string_view reply, std::string_view command);
+    // How many complete replies that answered something else one receive may skip before it
+    // gives up with a protocol error.
+    static constexpr int kMaxSkippedReplies = 8;
 
     std::string m_startString = "*";
     std::string m_endString = "\r\n";
@@ -50,6 +56,9 @@ protected:
     int ReadFrame(int max, bool trailer, int& count);
     // Classifies a reply text: "NO" and a number is a rejection, anything else the answer.
     int Classify(std::string_view text, std::string& out);
+    // The command text of the last send, which its reply must repeat.
+    const std::string& LastCommand() const { return m_lastCommand; }
+    void SetLastCommand(std::string_view text) { m_lastCommand.assign(text); }
     // The reply's bytes after the start byte.
     const std::uint8_t* Body() const { return m_rx.data() + 1; }
 
@@ -57,6 +66,7 @@ private:
     std::array<std::uint8_t, kTxBufferSize> m_tx{};
     std::size_t m_frameLength = 0;
     std::array<std::uint8_t, 1 + kMaxReply + 2> m_rx{};
+    std::string m_lastCommand;
 };
 
 } // namespace velquist

@@ -69,16 +69,12 @@ bool SerialDevice::Open()
         ::close(fd);
         return Fail(ENOTTY);
     }
-    // Two locks: flock() keeps out other programs (and a second opener in this process, which
-    // TIOCEXCL does not stop when running as root); TIOCEXCL keeps out programs that never
-    // take the lock.
+    // flock() keeps out other programs and a second opener in this process, and the kernel
+    // drops it with the last descriptor, so a program that is killed leaves the line free.
+    // The terminal's exclusive flag (TIOCEXCL) is not used: it outlives a killed process on a
+    // line whose other end stays open and then locks every ordinary user out.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = (errno == EWOULDBLOCK) ? EBUSY : errno;
-        ::close(fd);
-        return Fail(err);
-    }
-    if (::ioctl(fd, TIOCEXCL) != 0) {
-        int err = errno;
         ::close(fd);
         return Fail(err);
     }
@@ -87,18 +83,13 @@ bool SerialDevice::Open()
     return true;
 }
 
-bool SerialDevice::Configure(const LineSettings& s)
+bool SerialDevice::LineAttributes(const LineSettings& s, termios& out)
 {
-    if (m_fd < 0)
-        return Fail(EBADF);
     speed_t speed;
     if (!SpeedFor(s.baudRate, speed) || (s.dataBits != 7 && s.dataBits != 8) || s.parity < 0 || s.parity > 4 ||
         (s.stopBits != 1 && s.stopBits != 2))
-        return Fail(EINVAL);
-
-    termios t{};
-    if (::tcgetattr(m_fd, &t) != 0)
-        return Fail(errno);
+        return false;
+    termios t = out;
     ::cfmakeraw(&t);
     // Fully transparent: no CR/LF translation, no XON/XOFF (so continuing after XOFF never
     // arises), no stripping of the eighth bit, no parity marks in the data.
@@ -123,7 +114,20 @@ bool SerialDevice::Configure(const LineSettings& s)
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0)
+        return false;
+    out = t;
+    return true;
+}
+
+bool SerialDevice::Configure(const LineSettings& s)
+{
+    if (m_fd < 0)
+        return Fail(EBADF);
+    termios t{};
+    if (::tcgetattr(m_fd, &t) != 0)
         return Fail(errno);
+    if (!LineAttributes(s, t))
+        return Fail(EINVAL);
     if (::tcsetattr(m_fd, TCSANOW, &t) != 0)
         return Fail(errno);
     m_baudRate = s.baudRate;
@@ -260,9 +264,6 @@ void SerialDevice::Close()
         return;
     DrainBeforeClose();
     ::tcflush(m_fd, TCIOFLUSH);
-    // The exclusive flag belongs to the terminal, not to this handle: clear it, or a
-    // pseudo-terminal whose other end stays open could never be opened again.
-    ::ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
     m_fd = -1;
     m_bufferPos = m_bufferLen = 0;

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <termios.h>
 
 namespace velquist {
 
 // A serial device (or the device side of a pseudo-terminal) as a raw byte stream: opened
-// exclusively, every byte value 00..FF passes unchanged in both directions, DTR and RTS held on,
+// exclusively (an advisory lock that the kernel drops when the process ends, however it
+// ends), every byte value 00..FF passes unchanged in both directions, DTR and RTS held on,
 // no flow control of any kind. Reads wait with poll() so that a per-byte time-out is exact and
 // a device that goes away ends the read at once instead of hanging it.
 class SerialDevice : public ByteStream {
@@ -33,6 +35,11 @@ public:
     std::string Name() const override { return m_path; }
 
     bool IsOpen() const { return m_fd >= 0; }
+
+    // The terminal attributes for `settings`, put over `t`: raw and transparent, the rate,
+    // character size, parity and stop bits, no flow control. False (and `t` unchanged) for
+    // settings the device cannot run at.
+    static bool LineAttributes(const LineSettings& settings, termios& t);
 
 private:
     bool Fail(int err);

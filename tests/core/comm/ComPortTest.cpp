@@ -55,7 +55,8 @@ TEST(CommStatus, Texts)
     EXPECT_STREQ(CommStatus::Text(5), "Overrrun Error detected in response");
     EXPECT_STREQ(CommStatus::Text(7), "Timeout waiting for response");
     EXPECT_STREQ(CommStatus::Text(9), "Protocol error in response");
-    EXPECT_STREQ(CommStatus::Text(10), "");
+    EXPECT_STREQ(CommStatus::Text(10), "Interrupted by the user");
+    EXPECT_STREQ(CommStatus::Text(11), "");
 }
 
 TEST_F(PortFixture, OpeningAppliesTheLineSettingsAndTheRateTimeOut)

@@ -42,9 +42,9 @@ TEST_F(MiniFixture, Replies)
     auto wrongCheck = MiniReply("01", "PV SY 111 0010");
     wrongCheck[wrongCheck.size() - 2] ^= 0x01;
     auto noise = Bytes(std::string_view("\x7F\x00junk\x03\x55", 8));
-    auto withNoise = MiniReply("01", "OK");
+    auto withNoise = MiniReply("01", "PV SY 111 OK");
     withNoise.insert(withNoise.begin(), noise.begin(), noise.end());
-    auto noTrailer = MiniReply("01", "OK");
+    auto noTrailer = MiniReply("01", "PV SY 111 OK");
     noTrailer.resize(noTrailer.size() - 2);
     auto cutOff = MiniReply("01", "PV SY 111 0010");
     cutOff.resize(6);
@@ -57,7 +57,8 @@ TEST_F(MiniFixture, Replies)
         std::uint32_t device;
     } cases[] = {
         {"answer", MiniReply("01", "PV SY 111 0010"), 0, "PV SY 111 0010", 0},
-        {"noise before STX", withNoise, 0, "OK", 0},
+        {"noise before STX", withNoise, 0, "PV SY 111 OK", 0},
+        {"another command's reply, then nothing", MiniReply("01", "GP 34B21A75"), 7, "", 0},
         {"rejected", MiniReply("07", "NO24"), 8, "", 24},
         {"rejected, NO followed by 03", MiniReply("01", "NO03"), 8, "", 3},
         {"wrong check byte", wrongCheck, 9, "", 0},
@@ -157,6 +158,20 @@ TEST_F(MiniFixture, BinaryReplies)
             EXPECT_EQ(port.GetDeviceErrorText(), "Buffer Overrun");
         }
     }
+}
+
+TEST_F(MiniFixture, ABinaryReplyToAnotherRequestIsSkipped)
+{
+    auto late = MiniReply("01", Bytes(std::string("SV \x04\x15\x00\x00\x11", 8)));
+    const auto own = MiniReply("01", Bytes(std::string("SV \x04\x14\x00\x00\x22", 8)));
+    late.insert(late.end(), own.begin(), own.end());
+    line->ReplyAfterFrame(late);
+    const std::uint8_t request[] = {'S', 'V', ' ', 0x04, 0x14, 0x00, 0x01};
+    ASSERT_NE(port.SendBinary(request, sizeof request), nullptr);
+    std::vector<std::uint8_t> out;
+    ASSERT_EQ(port.ReceiveBinary(out), 8);
+    EXPECT_EQ(out[4], 0x14);
+    EXPECT_EQ(out[7], 0x22);
 }
 
 TEST_F(MiniFixture, RejectedBinaryReplyIsShownWithItsStatusText)

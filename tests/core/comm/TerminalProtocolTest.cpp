@@ -1,3 +1,4 @@
+#include "comm/CommStatus.h"
 #include "comm/TerminalProtocol.h"
 
 #include "CommTestSupport.h"
@@ -57,11 +58,13 @@ TEST_F(TerminalFixture, Replies)
         std::uint32_t device;  // on 8
     } cases[] = {
         {"answer", "*01PV SY 111 0010\r\n", 0, "PV SY 111 0010", 0},
-        {"other address not compared", "*42PV CF 001 2\r\n", 0, "PV CF 001 2", 0},
-        {"noise before the start", std::string("\r\n\x00\xFFgarbage\r\n*01OK\r\n", 20), 0, "OK", 0},
-        {"text ends at the last CR", "*01A\rB\r\n", 0, "A\rB", 0},
-        {"text ends at a zero byte", std::string("*01AB\0CD\r\n", 10), 0, "AB", 0},
-        {"empty text", "*01\r\n", 0, "", 0},
+        {"other address not compared", "*42PV SY 111 2\r\n", 0, "PV SY 111 2", 0},
+        {"noise before the start", std::string("\r\n\x00\xFFgarbage\r\n*01PV SY 111 OK\r\n", 30), 0, "PV SY 111 OK", 0},
+        {"text ends at the last CR", "*01PV SY 111 A\rB\r\n", 0, "PV SY 111 A\rB", 0},
+        {"text ends at a zero byte", std::string("*01PV SY 111 AB\0CD\r\n", 22), 0, "PV SY 111 AB", 0},
+        {"the command alone (a looped-back line)", "*01PV SY 111\r\n", 0, "PV SY 111", 0},
+        {"another command's reply, then nothing", "*01PV SY 110 7\r\n", 7, "", 0},
+        {"empty text answers no command", "*01\r\n", 7, "", 0},
         {"rejected", "*07NO24\r\n", 8, "", 24},
         {"rejected, leading zero", "*01NO03\r\n", 8, "", 3},
         {"rejected, no number", "*01NO\r\n", 8, "", 0},
@@ -86,6 +89,40 @@ TEST_F(TerminalFixture, Replies)
             EXPECT_EQ(port.m_deviceError, c.device);
         }
     }
+}
+
+// A reply that came too late for its own command must not be taken for the next one's.
+TEST_F(TerminalFixture, ALateReplyToAnEarlierCommandIsSkipped)
+{
+    line->ReplyAfterFrame("*01PV BA 401 5\r\n*01XV BA 401 3\r\n");
+    ASSERT_NE(port.SendCommand("XV BA 401", 0), nullptr);
+    std::string out;
+    EXPECT_EQ(port.ReceiveReply(out), 0);
+    EXPECT_EQ(out, "XV BA 401 3");
+
+    line->ReplyAfterFrame("*01PV BA 401 5\r\n*01NO14\r\n");
+    ASSERT_NE(port.SendCommand("PV BA 501", 0), nullptr);
+    EXPECT_EQ(port.ReceiveReply(out), 8) << "a rejection cannot name its command and is taken";
+    EXPECT_EQ(port.m_deviceError, 14u);
+
+    std::string stale;
+    for (int i = 0; i <= TerminalProtocol::kMaxSkippedReplies; ++i)
+        stale += "*01PV BA 401 5\r\n";
+    line->ReplyAfterFrame(stale + "*01PV BA 501 1\r\n");
+    ASSERT_NE(port.SendCommand("PV BA 501", 0), nullptr);
+    out = "unchanged";
+    EXPECT_EQ(port.ReceiveReply(out), 9) << "a line that keeps answering something else";
+    EXPECT_EQ(out, "unchanged");
+}
+
+TEST(TerminalProtocol, WhatAnswersACommand)
+{
+    EXPECT_TRUE(TerminalProtocol::Answers("PV SY 111 0", "PV SY 111"));
+    EXPECT_TRUE(TerminalProtocol::Answers("NO24", "PC SY 111 0"));
+    EXPECT_TRUE(TerminalProtocol::Answers("anything", "")) << "nothing sent: nothing to compare";
+    EXPECT_FALSE(TerminalProtocol::Answers("PV SY 11", "PV SY 111"));
+    EXPECT_FALSE(TerminalProtocol::Answers("XV SY 111 1", "PV SY 111"));
+    EXPECT_FALSE(TerminalProtocol::Answers("NOTE", "PV SY 111"));
 }
 
 TEST_F(TerminalFixture, RejectionTextAndItsBox)
@@ -151,4 +188,21 @@ TEST_F(TerminalFixture, WriteFailureAndClosedPort)
     EXPECT_EQ(closed.SendCommand("LO", 0), nullptr);
     EXPECT_EQ(closed.ReceiveReply(out), 7) << "the last error, the line untouched";
     EXPECT_EQ(closedLine->incoming.size(), 7u);
+}
+
+TEST_F(TerminalFixture, ExchangeChecksTheAddressBeforeTheLine)
+{
+    for (int address : {0, 100, 300, -1}) {
+        const TextReply reply = port.Exchange(address, "PV SY 111");
+        EXPECT_EQ(reply.status, CommStatus::TransmitError) << address;
+        EXPECT_FALSE(reply.sent);
+    }
+    EXPECT_TRUE(line->written.empty()) << "300 is not sent as 44";
+
+    line->ReplyAfterFrame("*07NO24\r\n");
+    const TextReply refused = port.Exchange(7, "PC SY 111 0");
+    EXPECT_TRUE(refused.sent);
+    EXPECT_TRUE(refused.Rejected());
+    EXPECT_EQ(refused.deviceError, 24u);
+    EXPECT_EQ(line->WrittenText(), "*07PC SY 111 0\r\n");
 }

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <csignal>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,6 +87,86 @@ TEST_F(SerialDeviceFixture, EveryLineSettingIsAccepted)
     EXPECT_FALSE(device.Configure({115200, 8, 0, 1}));
     EXPECT_FALSE(device.Configure({9600, 6, 0, 1}));
     EXPECT_EQ(device.LastError(), EINVAL);
+}
+
+// A pseudo-terminal ignores parity and some character sizes, so what the device asks of the
+// driver is checked on the attributes it computes.
+TEST(SerialDevice, LineAttributesFollowTheSettings)
+{
+    struct Case {
+        LineSettings line;
+        tcflag_t size;
+        tcflag_t parity; // of PARENB | PARODD | CMSPAR
+        bool twoStops;
+        speed_t speed;
+    };
+    const Case cases[] = {
+        {{38400, 8, 0, 1}, CS8, 0, false, B38400},
+        {{600, 7, 1, 1}, CS7, PARENB | PARODD, false, B600},
+        {{9600, 7, 2, 2}, CS7, PARENB, true, B9600},
+        {{19200, 8, 3, 1}, CS8, PARENB | PARODD | CMSPAR, false, B19200},
+        {{1200, 8, 4, 2}, CS8, PARENB | CMSPAR, true, B1200},
+    };
+    for (const Case& c : cases) {
+        termios t{};
+        t.c_iflag = IXON | IXOFF | ICRNL | ISTRIP;
+        t.c_cflag = CRTSCTS | CSTOPB | PARENB;
+        t.c_lflag = ICANON | ECHO;
+        ASSERT_TRUE(SerialDevice::LineAttributes(c.line, t)) << c.line.baudRate;
+        SCOPED_TRACE(::testing::Message() << c.line.baudRate << ' ' << c.line.dataBits << ' ' << c.line.parity << ' '
+                                          << c.line.stopBits);
+        EXPECT_EQ(t.c_cflag & CSIZE, c.size);
+        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity);
+        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
+        EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parity != 0) << "a parity bit is checked when there is one";
+        EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD));
+        EXPECT_EQ(t.c_cflag & CRTSCTS, 0u) << "no hardware flow control";
+        EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP | PARMRK), 0u) << "every byte passes unchanged";
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_EQ(t.c_oflag & OPOST, 0u);
+        EXPECT_EQ(::cfgetispeed(&t), c.speed);
+        EXPECT_EQ(::cfgetospeed(&t), c.speed);
+    }
+    termios untouched{};
+    untouched.c_cflag = CS7;
+    for (LineSettings bad : {LineSettings{115200, 8, 0, 1}, LineSettings{9600, 6, 0, 1}, LineSettings{9600, 8, 5, 1},
+                             LineSettings{9600, 8, 0, 3}}) {
+        termios t = untouched;
+        EXPECT_FALSE(SerialDevice::LineAttributes(bad, t));
+        EXPECT_EQ(t.c_cflag, tcflag_t(CS7));
+    }
+}
+
+TEST_F(SerialDeviceFixture, AKilledHolderLeavesTheLineFree)
+{
+    device.Close();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SerialDevice held(pty.path());
+        const char ok = held.Open() ? '1' : '0';
+        (void)!::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, '1');
+    SerialDevice second(pty.path());
+    EXPECT_FALSE(second.Open()) << "held by the other process";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    EXPECT_TRUE(second.Open()) << second.LastError();
+    int exclusive = -1;
+    const int fd = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    ::close(fd);
+    EXPECT_EQ(exclusive, 0) << "no exclusive flag outlives a holder: it would lock out every user but root";
 }
 
 TEST_F(SerialDeviceFixture, ASecondOpenerIsRefusedUntilTheFirstCloses)
