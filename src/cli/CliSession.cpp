@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "console/ConsoleProgress.h"
+#include "console/InterruptFlag.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentOptions.h"
 #include "model/DefinitionBuilder.h"
@@ -39,6 +40,8 @@ CliSession::CliSession(const CommonOptions& options)
     : m_options(options), m_ui(m_line, options.OnError()), m_settings(AppPaths::SettingsFile()),
       m_ports(m_ui, m_settings, streams(m_settings, options.TraceFile()))
 {
+    // Ctrl+C, SIGTERM or SIGHUP ends a reply that is being awaited.
+    m_ports.SetInterruptCount(&InterruptFlag::Count);
     // A device path stands for COM1, which is also where definitions are fetched from.
     if (auto path = m_options.DevicePath())
         ComDevicePaths::SetOverride(kDefinitionsPort, *path);
