@@ -7,7 +7,7 @@
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
 #include "model/CDirectory.h"
-#include "model/DefinitionBuilder.h"
+#include "transfer/DefinitionBuilder.h"
 #include "model/DefinitionSource.h"
 #include "platform/ProfileFile.h"
 #include "platform/SerialStreamFactory.h"

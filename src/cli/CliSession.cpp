@@ -5,7 +5,7 @@
 #include "console/InterruptFlag.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentOptions.h"
-#include "model/DefinitionBuilder.h"
+#include "transfer/DefinitionBuilder.h"
 #include "model/DefinitionSource.h"
 #include "platform/AppPaths.h"
 #include "platform/ComDevicePaths.h"
@@ -40,7 +40,6 @@ CliSession::CliSession(const CommonOptions& options)
     : m_options(options), m_ui(m_line, options.OnError()), m_settings(AppPaths::SettingsFile()),
       m_ports(m_ui, m_settings, streams(m_settings, options.TraceFile()))
 {
-    // Ctrl+C, SIGTERM or SIGHUP ends a reply that is being awaited.
     m_ports.SetInterruptCount(&InterruptFlag::Count);
     // A device path stands for COM1, which is also where definitions are fetched from.
     if (auto path = m_options.DevicePath())
@@ -191,23 +190,36 @@ void CliSession::PrintErrorLog()
     m_line.Print(text);
 }
 
-int CliSession::TransferExit(ParameterTransfer::Outcome outcome, const CTarn3Doc& doc, const ConsoleProgress& progress,
+int CliSession::TransferExit(TransferOutcome outcome, const CTarn3Doc& doc, const ConsoleProgress& progress,
                              bool programming)
 {
-    if (progress.Cancelled()) {
+    if (outcome == TransferOutcome::Cancelled || progress.Cancelled()) {
         Error("cancelled");
         return ExitCode::Cancelled;
     }
     switch (outcome) {
-    case ParameterTransfer::Outcome::Nothing:
-    case ParameterTransfer::Outcome::Complete: return ExitCode::Ok;
-    case ParameterTransfer::Outcome::Refused: return ExitCode::Rejected;
-    case ParameterTransfer::Outcome::Failed: break;
+    case TransferOutcome::Nothing:
+    case TransferOutcome::Complete: return ExitCode::Ok;
+    case TransferOutcome::Refused: return ExitCode::Rejected;
+    case TransferOutcome::Failed:
+    case TransferOutcome::Cancelled: break;
     }
     // Identified but not programmable: the controller refused the programming test.
     if (programming && doc.ConnectionState() == CTarn3Doc::Identified)
         return ExitCode::Rejected;
     return ExitCode::Failed;
+}
+
+int CliSession::TransferExit(const ParameterTransfer& transfer, TransferOutcome outcome, const CTarn3Doc& doc,
+                             const ConsoleProgress& progress, bool programming)
+{
+    int status = TransferExit(outcome, doc, progress, programming);
+    if (transfer.ProgramModeMayRemain()) {
+        m_line.Print("Warning: the controller may still be in program mode");
+        if (status == ExitCode::Ok)
+            status = ExitCode::Rejected;
+    }
+    return status;
 }
 
 } // namespace velquist::cli

@@ -7,6 +7,7 @@
 #include "platform/ProfileFile.h"
 #include "retrieval/DownloadErrorLog.h"
 #include "transfer/ParameterTransfer.h"
+#include "ui/TransferOutcome.h"
 
 #include <filesystem>
 #include <memory>
@@ -64,9 +65,15 @@ public:
 
     // Prints the lines of the download error log, if any.
     void PrintErrorLog();
-    // The exit status of a transfer command; a refused programming test counts as rejected.
-    int TransferExit(ParameterTransfer::Outcome outcome, const CTarn3Doc& doc, const ConsoleProgress& progress,
+    // The exit status of a transfer command: cancelled 130, failed 2 (also when codes were
+    // ignored or directories left out), refused 1 (also a refused programming test, and a
+    // controller that may still be in program mode), complete 0.
+    int TransferExit(TransferOutcome outcome, const CTarn3Doc& doc, const ConsoleProgress& progress,
                      bool programming);
+    // The same after a parameter transfer, which also warns when the end of programming
+    // failed.
+    int TransferExit(const ParameterTransfer& transfer, TransferOutcome outcome, const CTarn3Doc& doc,
+                     const ConsoleProgress& progress, bool programming);
 
     // A line on standard error.
     void Error(const std::string& text) { m_line.Print("velquist-cli: " + text); }

@@ -5,7 +5,7 @@
 #include "console/ConsoleProgress.h"
 #include "model/CDirectory.h"
 #include "model/DataItemCatalogue.h"
-#include "model/DefinitionBuilder.h"
+#include "transfer/DefinitionBuilder.h"
 #include "model/s_TV3_static_file_rec.h"
 #include "platform/ComDevicePaths.h"
 #include "platform/FileIo.h"

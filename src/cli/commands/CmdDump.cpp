@@ -5,7 +5,6 @@
 #include "SelectionLookup.h"
 #include "console/ConsoleProgress.h"
 #include "document/CTarn3Doc.h"
-#include "transfer/DeviceConnection.h"
 
 namespace velquist::cli {
 
@@ -38,12 +37,8 @@ int CmdDump::Run(CliSession& session)
     ConsoleProgress progress(session.Line());
     ParameterTransfer transfer(*doc, session.Ports(), session.ErrorLog());
     const auto outcome = transfer.DumpSelection(*selection, progress);
-    const int status = session.TransferExit(outcome, *doc, progress, true);
     session.PrintErrorLog();
-    // As after dump-all: a dump that stopped half-way must not leave the controller programming.
-    if (outcome == ParameterTransfer::Outcome::Failed && doc->ConnectionState() == CTarn3Doc::Programmable)
-        DeviceConnection(*doc, session.Ports()).EndProgramming();
-    return status;
+    return session.TransferExit(transfer, outcome, *doc, progress, true);
 }
 
 } // namespace velquist::cli

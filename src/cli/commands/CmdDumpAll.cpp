@@ -4,7 +4,6 @@
 #include "ExitCode.h"
 #include "console/ConsoleProgress.h"
 #include "document/CTarn3Doc.h"
-#include "transfer/DeviceConnection.h"
 
 namespace velquist::cli {
 
@@ -24,13 +23,8 @@ int CmdDumpAll::Run(CliSession& session)
     ConsoleProgress progress(session.Line());
     ParameterTransfer transfer(*doc, session.Ports(), session.ErrorLog());
     const auto outcome = transfer.DumpAllCommand(progress);
-    const int status = session.TransferExit(outcome, *doc, progress, true);
     session.PrintErrorLog();
-    // A dump that stopped half-way has left the controller programming; nobody saves the
-    // document afterwards to end it, so end it here.
-    if (outcome == ParameterTransfer::Outcome::Failed && doc->ConnectionState() == CTarn3Doc::Programmable)
-        DeviceConnection(*doc, session.Ports()).EndProgramming();
-    return status;
+    return session.TransferExit(transfer, outcome, *doc, progress, true);
 }
 
 } // namespace velquist::cli

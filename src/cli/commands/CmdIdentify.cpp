@@ -5,8 +5,10 @@
 #include "document/CTarn3Doc.h"
 #include "document/DocumentOptions.h"
 #include "text/Format.h"
+#include "console/InterruptFlag.h"
 #include "transfer/DeviceConnection.h"
 
+#include <algorithm>
 #include <array>
 #include <iostream>
 
@@ -47,26 +49,34 @@ int CmdIdentify::Run(CliSession& session)
     if (ComProtocol* port = connection.Port())
         std::cout << "Line: " << port->GetStatusText() << "\n";
     std::cout << "Address: " << doc->BaseAddress() << "\n";
+    int status = ExitCode::Ok;
     if (state < CTarn3Doc::Identified) {
-        std::cout.flush();
-        return ExitCode::Failed;
+        status = ExitCode::Failed;
+    } else {
+        const float revision = connection.QueryRevision();
+        const auto& models = DocumentOptions::ModelNames();
+        if (revision < 0)
+            std::cout << "Model: unknown\n";
+        else if (doc->Model() == CTarn3Doc::kDisplayTerminalModel)
+            std::cout << "Model: display terminal (MMI)\n";
+        else if (doc->Model() >= 0 && doc->Model() < int(models.size()))
+            std::cout << "Model: " << models[std::size_t(doc->Model())] << "\n";
+        std::cout << "Revision: " << (revision < 0 ? std::string("unknown") : Format("%.2f", double(revision)))
+                  << "\n";
     }
-    const float revision = connection.QueryRevision();
-    const auto& models = DocumentOptions::ModelNames();
-    if (revision < 0)
-        std::cout << "Model: unknown\n";
-    else if (doc->Model() == CTarn3Doc::kDisplayTerminalModel)
-        std::cout << "Model: display terminal (MMI)\n";
-    else if (doc->Model() >= 0 && doc->Model() < int(models.size()))
-        std::cout << "Model: " << models[std::size_t(doc->Model())] << "\n";
-    std::cout << "Revision: " << (revision < 0 ? std::string("unknown") : Format("%.2f", double(revision))) << "\n";
     std::cout.flush();
 
-    // The programming test leaves a controller in programming mode; a script that only asked
-    // who is there must not leave it so.
-    if (state == CTarn3Doc::Programmable && doc->Model() != CTarn3Doc::kDisplayTerminalModel && revision >= 0)
-        connection.EndProgramming();
-    return ExitCode::Ok;
+    // An accepted programming test leaves the controller in program mode, whatever the device
+    // turned out to be; a script that only asked who is there must not leave it so.
+    if (connection.ProgrammingTestAccepted() && !connection.EndProgramming()) {
+        session.Line().Print("Warning: the controller may still be in program mode");
+        status = std::max(status, int(ExitCode::Rejected));
+    }
+    if (InterruptFlag::Raised()) {
+        session.Error("cancelled");
+        return ExitCode::Cancelled;
+    }
+    return status;
 }
 
 } // namespace velquist::cli

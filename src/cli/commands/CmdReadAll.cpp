@@ -28,9 +28,12 @@ int CmdReadAll::Run(CliSession& session)
     ConsoleProgress progress(session.Line());
     ParameterTransfer transfer(*doc, session.Ports(), session.ErrorLog());
     const auto outcome = transfer.ReadAllCommand(progress);
-    int status = session.TransferExit(outcome, *doc, progress, false);
+    int status = session.TransferExit(transfer, outcome, *doc, progress, false);
     session.PrintErrorLog();
-    if (status == ExitCode::Ok && !session.SaveDocument(*doc, m_out))
+    // Values read are kept even when some codes were skipped (they keep what the document
+    // held); the exit status still tells that the read was not complete.
+    const bool keep = status == ExitCode::Ok || (status == ExitCode::Failed && transfer.WalkedToTheEnd());
+    if (keep && !session.SaveDocument(*doc, m_out))
         status = ExitCode::Failed;
     return status;
 }

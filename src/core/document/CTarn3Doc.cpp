@@ -117,14 +117,6 @@ bool CTarn3Doc::SetModel(int model)
     return true;
 }
 
-bool CTarn3Doc::SetCurrentArm(int arm)
-{
-    if (arm < 0 || arm >= kArms)
-        return false;
-    m_currentArm = arm;
-    return true;
-}
-
 CDirectory* CTarn3Doc::FirstDirectory(int type) const
 {
     for (const auto& d : m_directories)

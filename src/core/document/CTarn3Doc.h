@@ -118,10 +118,6 @@ public:
     const std::array<int, kArms>& MetersPerArm() const { return m_metersPerArm; }
     const std::array<int, kArms>& ProductsPerArm() const { return m_productsPerArm; }
 
-    // The 0-based arm whose values a transfer addresses; arms outside 0..5 are refused.
-    int CurrentArm() const { return m_currentArm; }
-    bool SetCurrentArm(int arm);
-
     Ui& ui() const { return m_ui; }
 
 private:
@@ -145,7 +141,6 @@ private:
     int m_recipes = 50;
     int m_additives = 24;
     int m_parameterCount = 0;
-    int m_currentArm = 0;
     int m_configuredArms = 1;
     int m_baysInUse = 0;
     std::array<int, kArms> m_metersPerArm{};

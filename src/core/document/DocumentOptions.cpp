@@ -1,10 +1,8 @@
 #include "document/DocumentOptions.h"
 
 #include "comm/ModeString.h"
-#include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
 #include "platform/ProfileFile.h"
-#include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
 
 #include <algorithm>
@@ -60,14 +58,14 @@ bool DocumentOptions::NeedsReconnect(const CTarn3Doc& doc) const
     return newPort != doc.Port() || addresses[0] != doc.BaseAddress() || (protocol != -1 && protocol != doc.Protocol());
 }
 
-bool DocumentOptions::Apply(CTarn3Doc& doc, PortRegistry& ports) const
+bool DocumentOptions::Apply(CTarn3Doc& doc, const std::function<void()>& release,
+                            const std::function<void()>& connect) const
 {
     if (!description.empty())
         doc.SetDescription(description);
     const bool reconnect = NeedsReconnect(doc);
-    DeviceConnection connection(doc, ports);
-    if (reconnect)
-        connection.ReleasePort();
+    if (reconnect && release)
+        release();
     if (port != 0)
         doc.SetPort(port);
     for (std::size_t i = 0; i < addresses.size(); ++i)
@@ -78,13 +76,9 @@ bool DocumentOptions::Apply(CTarn3Doc& doc, PortRegistry& ports) const
     if (protocol != -1)
         doc.SetProtocol(protocol);
     doc.SetModifiedFlag();
-    if (!reconnect)
-        return false;
-    if (ports.OpenPort(doc.Port(), doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
-        connection.Identify(false);
-    else
-        doc.SetConnectionState(CTarn3Doc::NoPort); // keeps the new settings, unconnected
-    return true;
+    if (reconnect && connect)
+        connect();
+    return reconnect;
 }
 
 Dcb DocumentOptions::LineSettings(const ProfileFile& settings, int port)

@@ -3,12 +3,12 @@
 #include "comm/Dcb.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace velquist {
 
 class CTarn3Doc;
-class PortRegistry;
 class ProfileFile;
 class Ui;
 
@@ -30,10 +30,11 @@ public:
     bool Validate(Ui& ui) const;
     // Whether applying these options must reconnect the document.
     bool NeedsReconnect(const CTarn3Doc& doc) const;
-    // Applies the options; with a reconnect the document lets go of its port, opens the new
-    // one and identifies the controller again (a port that cannot be opened leaves it
-    // unconnected, state 0). Returns whether it reconnected.
-    bool Apply(CTarn3Doc& doc, PortRegistry& ports) const;
+    // Applies the options. With a reconnect, `release` is called before the document's
+    // connection changes (the document lets go of its port) and `connect` after it (the new
+    // port is opened and the controller identified: DeviceConnection::ApplyOptions). Returns
+    // whether it reconnected.
+    bool Apply(CTarn3Doc& doc, const std::function<void()>& release, const std::function<void()>& connect) const;
 
     // The stored line settings of a port ("38400,N,8,1" when none or unusable).
     static Dcb LineSettings(const ProfileFile& settings, int port);

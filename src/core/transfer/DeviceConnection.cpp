@@ -1,10 +1,13 @@
 #include "transfer/DeviceConnection.h"
 
 #include "Version.h"
+#include "comm/CommStatus.h"
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
+#include "document/DocumentOptions.h"
 #include "text/Format.h"
 #include "text/LeadingNumber.h"
+#include "transfer/CommandText.h"
 #include "transfer/FirmwareSignatures.h"
 #include "ui/Ui.h"
 
@@ -69,8 +72,20 @@ void DeviceConnection::ReleasePort()
     }
 }
 
+bool DeviceConnection::ApplyOptions(const DocumentOptions& options)
+{
+    return options.Apply(m_doc, [this] { ReleasePort(); },
+                         [this] {
+                             if (m_ports.OpenPort(m_doc.Port(), m_doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
+                                 Identify(false);
+                             else
+                                 m_doc.SetConnectionState(CTarn3Doc::NoPort);
+                         });
+}
+
 int DeviceConnection::Identify(bool quick)
 {
+    m_testAccepted = false;
     Ui& ui = m_doc.ui();
     if (m_doc.Port() == 0)
         return setState(CTarn3Doc::NoPort);
@@ -82,13 +97,11 @@ int DeviceConnection::Identify(bool quick)
         ui.MessageBox("Protocol settings for this document do not match port configuration\nChoose \"Options|Options "
                       "for this Tarnvale III\" and select the desired protocol");
 
-    port->m_opts.address = std::uint8_t(m_doc.BaseAddress());
-    if (!port->SendCommand(kIdentifyCommand, 0))
+    const TextReply answer = port->Exchange(m_doc.BaseAddress(), kIdentifyCommand);
+    if (!answer.sent)
         return setState(CTarn3Doc::NoController);
-
-    std::string reply;
-    const int status = port->ReceiveReply(reply);
-    if (status == 0) {
+    const std::string& reply = answer.text;
+    if (answer.Accepted()) {
         if (reply == kIdentifyCommand) {
             ui.MessageBox("Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)");
             return setState(CTarn3Doc::NoController);
@@ -112,12 +125,10 @@ int DeviceConnection::Identify(bool quick)
         if (test.size() > 1)
             test[1] = 'C';
         test = test.substr(0, 11);
-        std::string ignored;
-        if (port->SendCommand(test.c_str(), unsigned(test.size())) && port->ReceiveReply(ignored) == 0)
-            return setState(CTarn3Doc::Programmable);
-        return setState(CTarn3Doc::Identified);
+        m_testAccepted = port->Exchange(m_doc.BaseAddress(), test).Accepted();
+        return setState(m_testAccepted ? CTarn3Doc::Programmable : CTarn3Doc::Identified);
     }
-    if (port->m_lastError == 8) {
+    if (answer.Rejected()) {
         // Something answers but refuses the controller's own code: a display terminal or an
         // unknown device.
         const float revision = QueryRevision();
@@ -141,11 +152,10 @@ float DeviceConnection::QueryRevision()
     ComProtocol* port = Port();
     if (!port)
         return -1.0f;
-    port->m_opts.address = std::uint8_t(m_doc.BaseAddress());
-    std::string reply;
-    if (!port->SendCommand("GP", 0) || port->ReceiveReply(reply) != 0)
+    const TextReply reply = port->Exchange(m_doc.BaseAddress(), "GP");
+    if (!reply.Accepted())
         return -1.0f;
-    const std::uint32_t signature = parseSignature(reply);
+    const std::uint32_t signature = parseSignature(reply.text);
     if (auto revision = FirmwareSignatures::ControllerRevision(signature)) {
         m_doc.SetModel(CTarn3Doc::kControllerModel);
         m_doc.UpdateAllViews();
@@ -162,21 +172,19 @@ float DeviceConnection::QueryRevision()
 std::optional<std::string> DeviceConnection::SendCommand(const std::string& text)
 {
     ComProtocol* port = Port();
+    return port ? SendCommand(text, port->m_opts.address) : std::nullopt;
+}
+
+std::optional<std::string> DeviceConnection::SendCommand(const std::string& text, int address)
+{
+    ComProtocol* port = Port();
     if (!port)
         return std::nullopt;
-    if (!port->SendCommand(text.c_str(), unsigned(text.size()))) {
-        port->ReportError(nullptr, MsgButtons::OkCancel);
-        return std::nullopt;
-    }
-    std::string reply;
-    const int status = port->ReceiveReply(reply);
-    if (status == 0)
-        return reply;
-    if (port->m_lastError == 8) {
-        char text[32];
-        std::snprintf(text, sizeof text, "         NO%02u", unsigned(port->m_deviceError));
-        return std::string(text);
-    }
+    const TextReply reply = port->Exchange(address, text);
+    if (reply.Accepted())
+        return reply.text;
+    if (reply.Rejected())
+        return Format("         NO%02u", unsigned(reply.deviceError));
     port->ReportError(nullptr, MsgButtons::OkCancel);
     return std::nullopt;
 }
@@ -191,15 +199,12 @@ bool DeviceConnection::EndProgramming()
         m_doc.SetConnectionState(CTarn3Doc::NoController);
         return true;
     }
-    ComProtocol* port = Port();
-    port->m_opts.address = std::uint8_t(m_doc.BaseAddress());
-    std::string reply;
-    return port->SendCommand("LO", 0) && port->ReceiveReply(reply) == 0;
+    return Port()->Exchange(m_doc.BaseAddress(), "LO").Accepted();
 }
 
 std::optional<std::string> DeviceConnection::valueOf(const std::string& command)
 {
-    auto reply = SendCommand(command);
+    auto reply = SendCommand(command, m_doc.BaseAddress());
     if (!reply)
         return std::nullopt;
     return ReplyValue(*reply);
@@ -222,17 +227,14 @@ int DeviceConnection::CountMeters(int arm)
     }
     int meters = 0;
     for (int i = first; i < last; ++i) {
-        char command[32];
-        std::snprintf(command, sizeof command, "PV CF %03d", 2 + 2 * i);
-        auto type = valueOf(command);
+        auto type = valueOf(CommandText::ReadValue("CF", 2 + 2 * i));
         if (!type)
             return meters;
         if (!type->empty() && (*type)[0] == '0') {
             meters += 1;
             continue;
         }
-        std::snprintf(command, sizeof command, "PV CF %03d", 3 + 2 * i);
-        auto count = valueOf(command);
+        auto count = valueOf(CommandText::ReadValue("CF", 3 + 2 * i));
         if (!count)
             return meters;
         if (!count->empty() && (*count)[0] >= '0' && (*count)[0] <= '9')

@@ -7,6 +7,7 @@ namespace velquist {
 
 class CTarn3Doc;
 class ComProtocol;
+class DocumentOptions;
 class PortRegistry;
 
 // Makes sure of a configuration document's controller before an exchange: the port is open,
@@ -19,12 +20,17 @@ public:
 
     // The new connection state (0, 1, 2 or 4). `quick` skips the programming test.
     int Identify(bool quick);
+    // Whether the last identification's programming test was accepted: the controller is
+    // then in program mode until EndProgramming.
+    bool ProgrammingTestAccepted() const { return m_testAccepted; }
     // The revision the firmware signature stands for, or -1 when unknown or not answered.
     float QueryRevision();
-    // Sends one command (the port's address as the caller left it) and returns the reply
-    // text; a rejection gives "         NOxx" so that the value read from the eleventh
-    // character is "Oxx"; nothing on a failure, after the port's error box.
+    // Sends one command (to the port's address as the last exchange left it, or to
+    // `address`) and returns the reply text; a rejection gives "         NOxx" so that the
+    // value read from the eleventh character is "Oxx"; nothing on a failure, after the port's
+    // error box.
     std::optional<std::string> SendCommand(const std::string& text);
+    std::optional<std::string> SendCommand(const std::string& text, int address);
     // "LO" to the base address; true when accepted (and when there is no port at all).
     bool EndProgramming();
     // Meters of one arm (0-based), or of all configured arms when `arm` is negative.
@@ -42,6 +48,12 @@ public:
     // Lets go of the document's reference on its port.
     void ReleasePort();
 
+    // Applies options from the document's options dialog; when they change the port, the
+    // base address or the protocol the document lets go of its port, opens the new one and
+    // identifies the controller again (a port that cannot be opened leaves it unconnected).
+    // Returns whether it reconnected.
+    bool ApplyOptions(const DocumentOptions& options);
+
 private:
     // Stores the document's connection state and returns it.
     int setState(int state);
@@ -49,6 +61,7 @@ private:
 
     CTarn3Doc& m_doc;
     PortRegistry& m_ports;
+    bool m_testAccepted = false;
 };
 
 } // namespace velquist

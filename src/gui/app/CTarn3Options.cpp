@@ -351,9 +351,10 @@ bool CTarn3Options::Run(QWidget* parent, velquist::CTarn3Doc& doc, velquist::Por
     const auto changed = dlg.ChangedDevices();
     for (const auto& entry : changed)
         ports.ClosePort(entry.first);
-    const bool reconnected = dlg.Options().Apply(doc, ports);
+    velquist::DeviceConnection connection(doc, ports);
+    const bool reconnected = connection.ApplyOptions(dlg.Options());
     if (!reconnected && doc.PortHeld() && changed.count(doc.Port()))
-        velquist::DeviceConnection(doc, ports).Identify(false);
+        connection.Identify(false);
     // The code page may have changed: the views redraw their texts.
     doc.UpdateAllViews();
     return true;

@@ -12,7 +12,7 @@
 #include "comm/PortRegistry.h"
 #include "model/CDirectory.h"
 #include "model/DataItemCatalogue.h"
-#include "model/DefinitionBuilder.h"
+#include "transfer/DefinitionBuilder.h"
 #include "platform/AppPaths.h"
 #include "platform/ProfileFile.h"
 #include "retrieval/DownloadErrorLog.h"

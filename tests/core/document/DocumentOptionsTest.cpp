@@ -46,7 +46,7 @@ TEST(DocumentOptions, APortThatCannotBeOpenedLeavesTheDocumentUnconnected)
 
     DocumentOptions o = DocumentOptions::FromDocument(*f.doc);
     o.port = 2;
-    EXPECT_TRUE(o.Apply(*f.doc, ports));
+    EXPECT_TRUE(DeviceConnection(*f.doc, ports).ApplyOptions(o));
     ASSERT_FALSE(f.ui.messages.empty());
     EXPECT_EQ(f.ui.messages.back().rfind("Unable to open Com2", 0), 0u) << f.ui.messages.back();
     EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::NoPort) << "offline, so that edits stay in the document";
@@ -64,14 +64,14 @@ TEST(DocumentOptions, ReconnectOnlyForPortBaseAddressOrProtocol)
     o.description = "Rack 7";
     o.codePage = 2;
     f.controller->commands.clear();
-    EXPECT_FALSE(o.Apply(*f.doc, f.ports));
+    EXPECT_FALSE(DeviceConnection(*f.doc, f.ports).ApplyOptions(o));
     EXPECT_EQ(f.doc->Description(), "Rack 7");
     EXPECT_EQ(f.doc->CodePage(), 2);
     EXPECT_TRUE(f.controller->commands.empty()) << "no reconnect";
     EXPECT_TRUE(f.doc->IsModified());
 
     o.addresses[0] = 9;
-    EXPECT_TRUE(o.Apply(*f.doc, f.ports));
+    EXPECT_TRUE(DeviceConnection(*f.doc, f.ports).ApplyOptions(o));
     EXPECT_EQ(f.doc->BaseAddress(), 9);
     ASSERT_FALSE(f.controller->commands.empty()) << "the controller is identified again";
     EXPECT_EQ(f.controller->commands.front(), (std::pair<int, std::string>{9, "PV SY 111"}));

@@ -1,4 +1,5 @@
 #include "transfer/DeviceConnection.h"
+#include "transfer/TransferTarget.h"
 
 #include "model/CDirectory.h"
 
@@ -140,4 +141,44 @@ TEST(DeviceConnection, CountMeters)
     EXPECT_EQ(c.CountMeters(2), 0) << "arm 3 is not configured";
     f.values["CF 001"] = "0";
     EXPECT_EQ(c.CountMeters(-1), 1) << "at least arm 1 is examined";
+}
+
+TEST(DeviceConnection, TheProgrammingTestIsKnownAndAnAddressOutOfRangeIsNeverSent)
+{
+    test::TransferFixture f;
+    DeviceConnection c(*f.doc, f.ports);
+    EXPECT_EQ(c.Identify(false), CTarn3Doc::Programmable);
+    EXPECT_TRUE(c.ProgrammingTestAccepted());
+    EXPECT_EQ(c.Identify(true), CTarn3Doc::Identified);
+    EXPECT_FALSE(c.ProgrammingTestAccepted()) << "a quick check makes no test";
+
+    // An unknown device that refuses "PV SY 111" is taken as state 4 without a test.
+    f.controller->answer = [](int, const std::string& t) -> std::optional<std::string> {
+        return t == "GP" ? "GP 12345678" : "NO00";
+    };
+    EXPECT_EQ(c.Identify(false), CTarn3Doc::Programmable);
+    EXPECT_FALSE(c.ProgrammingTestAccepted());
+
+    EXPECT_FALSE(f.doc->SetArmAddress(0, 300)) << "300 must never go out as 44";
+}
+
+TEST(DeviceConnection, TransferTargetNeedsAnAnswerAndForWritingFullAccess)
+{
+    test::TransferFixture f;
+    ASSERT_TRUE(f.doc->SetArmAddress(0, 7));
+    TransferTarget target = TransferTarget::GetTransferPort(*f.doc, f.ports, true);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target.port, f.ports.GetPort(1));
+    EXPECT_EQ(target.address, 7);
+
+    f.locked = true; // the programming test is refused
+    EXPECT_TRUE(TransferTarget::GetTransferPort(*f.doc, f.ports, false)) << "reading needs no full access";
+    f.ui.messages.clear();
+    EXPECT_FALSE(TransferTarget::GetTransferPort(*f.doc, f.ports, true));
+    EXPECT_EQ(f.ui.messages, (std::vector<std::string>{"Command Rejected -  - Must be in Program Mode"}));
+
+    f.controller->answer = [](int, const std::string&) { return std::nullopt; };
+    f.ui.messages.clear();
+    EXPECT_FALSE(TransferTarget::GetTransferPort(*f.doc, f.ports, false));
+    EXPECT_EQ(f.ui.messages, (std::vector<std::string>{"Error on COM1: - Timeout waiting for response"}));
 }

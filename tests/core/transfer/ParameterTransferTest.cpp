@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace velquist;
@@ -44,10 +45,9 @@ TEST(ParameterTransfer, ReadsAMeterSectionOfArm2)
 
     CDirectory* meter2 = directory(*f.doc, "Meter 2");
     ASSERT_NE(meter2, nullptr);
-    f.doc->SetCurrentArm(1);
     test::RecordingProgress progress;
     ParameterTransfer t(*f.doc, f.ports, f.log);
-    ASSERT_TRUE(t.ReadSection(*meter2, *meter2->SectionForCode(201), &progress));
+    ASSERT_TRUE(t.ReadSection(*meter2, *meter2->SectionForCode(201), 1, &progress));
 
     CParam* p = meter2->FindParam(201);
     EXPECT_EQ(p->Value(1 + 1 * 6), "4321") << "meter 2 of arm 2";
@@ -93,7 +93,6 @@ TEST(ParameterTransfer, ReadAllStoresValuesLevelsAndLogsRefusedCodes)
     EXPECT_EQ(progress.texts.back(), "Transfer Complete!");
     EXPECT_EQ(f.ui.beeps, 1);
     EXPECT_TRUE(f.doc->IsModified());
-    EXPECT_EQ(f.doc->CurrentArm(), 0);
     // The recipes come last, each recipe by its own code; levels with the first one only.
     EXPECT_EQ(f.controller->commands.back().second, "PV 50 019");
     EXPECT_EQ(commandsStartingWith(*f.controller, "XV 01").size(), 3u);
@@ -184,26 +183,151 @@ TEST(ParameterTransfer, CommunicationFailuresAskAbortRetryIgnore)
         return f.Answer(a, text);
     };
     f.ui.answers = {MsgResult::Retry};
-    ASSERT_TRUE(t.ReadSection(*config, *section, nullptr));
+    ASSERT_TRUE(t.ReadSection(*config, *section, 0, nullptr));
     EXPECT_EQ(config->FindParam(1)->Value(0), "3");
     EXPECT_EQ(f.ui.messages.front(), "Error on COM1: - Timeout waiting for response");
 
-    // Ignore leaves the value empty and goes on; Abort fails the section.
+    // Ignore keeps the value the document held and goes on; Abort fails the section.
     f.controller->answer = [&](int a, const std::string& text) -> std::optional<std::string> {
         if (text == "PV CF 002")
             return std::nullopt;
         return f.Answer(a, text);
     };
+    config->FindParam(2)->SetValue(0, "7");
     f.ui.answers = {MsgResult::Ignore};
-    ASSERT_TRUE(t.ReadSection(*config, *section, nullptr));
-    EXPECT_EQ(config->FindParam(2)->Value(0), "");
+    ASSERT_TRUE(t.ReadSection(*config, *section, 0, nullptr));
+    EXPECT_EQ(config->FindParam(2)->Value(0), "7");
+    EXPECT_EQ(t.IgnoredCodes(), (std::vector<std::string>{"Config 002"}));
+    EXPECT_TRUE(std::any_of(f.log.Entries().begin(), f.log.Entries().end(), [](const auto& e) {
+        return e.text == "Unable to read Config 002 Code 2  : Timeout waiting for response";
+    })) << "the ignored code is named in the log";
     f.ui.answers = {MsgResult::Abort};
-    EXPECT_FALSE(t.ReadSection(*config, *section, nullptr));
+    EXPECT_FALSE(t.ReadSection(*config, *section, 0, nullptr));
 
     // Cancel in the progress window stops at the next code.
     f.controller->answer = [&](int a, const std::string& text) { return f.Answer(a, text); };
     test::RecordingProgress progress;
     progress.cancelAfterPumps = 2;
-    EXPECT_FALSE(t.ReadSection(*config, *section, &progress));
+    EXPECT_FALSE(t.ReadSection(*config, *section, 0, &progress));
     EXPECT_EQ(progress.pumps, 2);
+}
+
+TEST(ParameterTransfer, IgnoredCodesAreNamedAndTheReadIsNotComplete)
+{
+    test::TransferFixture f;
+    f.values["SY 101"] = "NEW";
+    f.values["SY 602"] = "5";
+    f.doc->SetParamText(CDirectory::System, 101, 0, "SITE 7");
+    f.controller->answer = [&](int a, const std::string& text) -> std::optional<std::string> {
+        if (text == "PV SY 101" || text == "PV CF 002")
+            return std::nullopt;
+        return f.Answer(a, text);
+    };
+    f.ui.answers = {MsgResult::Ignore, MsgResult::Ignore};
+    test::RecordingProgress progress;
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    EXPECT_EQ(t.ReadAllCommand(progress), TransferOutcome::Failed);
+    EXPECT_TRUE(t.WalkedToTheEnd());
+    EXPECT_EQ(f.doc->FindParam(CDirectory::System, 101)->Value(0), "SITE 7") << "what the document held";
+    EXPECT_EQ(f.doc->FindParam(CDirectory::System, 602)->Value(0), "5") << "the rest is read";
+    EXPECT_EQ(f.ui.messages.back(), "2 codes could not be read: Config 002, System 101");
+    EXPECT_NE(progress.texts.back(), "Transfer Complete!");
+    EXPECT_EQ(f.ui.beeps, 0);
+}
+
+// The reply to a command that timed out arrives during the next command: it is skipped, and
+// the next code gets its own value.
+TEST(ParameterTransfer, ALateReplyIsNeverTakenForTheNextCode)
+{
+    test::TransferFixture f;
+    f.values["CF 001"] = "1";
+    f.values["CF 002"] = "2";
+    f.values["CF 003"] = "3";
+    DeviceConnection(*f.doc, f.ports).Identify(true);
+    CDirectory* config = f.doc->FirstDirectory(CDirectory::Config);
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    for (MsgResult answer : {MsgResult::Retry, MsgResult::Ignore}) {
+        SCOPED_TRACE(answer == MsgResult::Retry ? "retry" : "ignore");
+        for (int code : {1, 2, 3})
+            config->FindParam(code)->SetValue(0, "old");
+        bool once = true;
+        f.controller->answer = [&](int a, const std::string& text) {
+            if (text == "PV CF 002" && once) {
+                once = false;
+                f.controller->lateReplies = 1;
+            }
+            return f.Answer(a, text);
+        };
+        f.ui.answers = {answer};
+        ASSERT_TRUE(t.ReadSection(*config, *config->Section(0), 0, nullptr));
+        EXPECT_EQ(config->FindParam(1)->Value(0), "1");
+        EXPECT_EQ(config->FindParam(2)->Value(0), answer == MsgResult::Retry ? "2" : "old");
+        EXPECT_EQ(config->FindParam(3)->Value(0), "3");
+    }
+}
+
+TEST(ParameterTransfer, DirectoriesWithoutDefinitionsAreNamed)
+{
+    test::TransferFixture f;
+    f.values["SY 602"] = "5";
+    const auto before = f.doc->Directories().size();
+    // A document whose Meter definitions could not be had has no meter directories.
+    std::filesystem::remove(CDirectory::DefinitionFile(f.dir.path(), "Meter"));
+    auto doc = f.NewDocument();
+    ASSERT_LT(doc->Directories().size(), before);
+    doc->SetPort(1);
+    doc->SetProtocol(CTarn3Doc::Terminal);
+    test::RecordingProgress progress;
+    ParameterTransfer t(*doc, f.ports, f.log);
+    EXPECT_EQ(t.ReadAllCommand(progress), TransferOutcome::Failed);
+    EXPECT_EQ(t.MissingDirectories(), (std::vector<std::string>{"Meter"}));
+    EXPECT_EQ(f.ui.messages.back(), "No definitions for Meter: their values were not read");
+    EXPECT_EQ(doc->FindParam(CDirectory::System, 602)->Value(0), "5");
+    EXPECT_TRUE(t.WalkedToTheEnd());
+}
+
+TEST(ParameterTransfer, DumpEndsProgrammingAndSaysWhenItCannot)
+{
+    test::TransferFixture f;
+    f.doc->SetParamText(CDirectory::System, 602, 0, "5");
+    test::RecordingProgress progress;
+    {
+        ParameterTransfer t(*f.doc, f.ports, f.log);
+        ASSERT_EQ(t.DumpAllCommand(progress), TransferOutcome::Complete);
+        EXPECT_EQ(progress.pos, f.doc->ParameterCount()) << "codes without a value count too";
+        EXPECT_FALSE(t.ProgramModeMayRemain());
+    }
+
+    // "LO" refused: the dump itself succeeded, the log says programming may not have ended.
+    f.controller->answer = [&](int a, const std::string& text) -> std::optional<std::string> {
+        return text == "LO" ? std::optional<std::string>("NO11") : f.Answer(a, text);
+    };
+    {
+        ParameterTransfer t(*f.doc, f.ports, f.log);
+        EXPECT_EQ(t.DumpAllCommand(progress), TransferOutcome::Complete);
+        EXPECT_TRUE(t.ProgramModeMayRemain());
+        ASSERT_FALSE(f.log.Entries().empty());
+        EXPECT_EQ(f.log.Entries().back().text, "Unable to end program mode : Operation Out of Sequence");
+    }
+
+    // A dump that fails half-way ends the programming too.
+    f.controller->commands.clear();
+    f.controller->answer = [&](int a, const std::string& text) -> std::optional<std::string> {
+        if (text.rfind("PC SY 602", 0) == 0)
+            return std::nullopt;
+        return f.Answer(a, text);
+    };
+    f.ui.answers = {MsgResult::Abort};
+    ParameterTransfer t(*f.doc, f.ports, f.log);
+    EXPECT_EQ(t.DumpAllCommand(progress), TransferOutcome::Failed);
+    EXPECT_EQ(f.controller->Texts().back(), "LO");
+
+    // Cancelled: no message, the outcome says so.
+    f.controller->answer = [&](int a, const std::string& text) { return f.Answer(a, text); };
+    test::RecordingProgress cancelling;
+    cancelling.cancelAfterPumps = 3;
+    const auto messages = f.ui.messages.size();
+    EXPECT_EQ(t.DumpAllCommand(cancelling), TransferOutcome::Cancelled);
+    EXPECT_EQ(f.ui.messages.size(), messages);
+    EXPECT_EQ(f.controller->Texts().back(), "LO");
 }

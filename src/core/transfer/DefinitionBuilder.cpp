@@ -1,7 +1,8 @@
-#include "model/DefinitionBuilder.h"
+#include "transfer/DefinitionBuilder.h"
 
 #include "bytes/ByteReader.h"
 #include "bytes/ByteWriter.h"
+#include "comm/CommStatus.h"
 #include "comm/MiniProtocol.h"
 #include "comm/PortRegistry.h"
 #include "model/CDirectory.h"
@@ -17,9 +18,6 @@
 namespace velquist {
 
 namespace {
-
-// A reply carries the echoed head and the status word before its data.
-constexpr std::size_t kDataOffset = 7;
 
 // Reads a NUL-terminated text; at the end of the data the text simply ends.
 std::string takeText(std::span<const std::uint8_t> data, std::size_t& pos)
@@ -105,32 +103,34 @@ MiniProtocol* DefinitionBuilder::port()
 {
     if (!m_ports.GetPort(kPort) && !m_ports.OpenPort(kPort, true, nullptr))
         return nullptr;
-    auto* mini = dynamic_cast<MiniProtocol*>(m_ports.GetPort(kPort));
-    if (!mini) {
-        // COM1 is in use in the Terminal protocol; reopening it would cut off its documents.
-        m_ui.MessageBox("Minicomputer Mode Required for this function");
-        return nullptr;
-    }
-    if (mini->m_opts.dataBits != 8) {
-        m_ui.MessageBox("An 8-Bit Data Protocol Required for this function");
-        return nullptr;
-    }
-    return mini;
+    if (MiniProtocol* mini = MiniProtocol::ForBinary(m_ports.GetPort(kPort), m_ui))
+        return mini;
+    // Refused: a port in the Terminal protocol is left to the documents using it, one that
+    // only this build opened is closed again.
+    if (m_ports.UserCount(kPort) == 0)
+        m_ports.ClosePort(kPort);
+    return nullptr;
 }
 
 int DefinitionBuilder::request(MiniProtocol& port, std::span<const std::uint8_t> req, std::uint16_t code,
-                               std::optional<CParam>& out)
+                               std::optional<CParam>& out, Progress* progress)
 {
-    if (!port.SendBinary(req.data(), unsigned(req.size())))
-        return -1;
-    std::vector<std::uint8_t> reply;
-    const int n = port.ReceiveBinary(reply);
-    if (n == -8)
-        return 0;
-    if (n < 0 || std::size_t(n) < kDataOffset)
-        return -1;
-    out = ParseDefinition(std::span<const std::uint8_t>(reply).subspan(kDataOffset, std::size_t(n) - kDataOffset), code);
-    return out ? 1 : -1;
+    for (;;) { // once more on Retry
+        const BinaryReply reply = port.ExchangeBinary(kPort, req);
+        if (reply.Rejected())
+            return 0; // the controller has no such item
+        if (reply.Accepted()) {
+            out = ParseDefinition(reply.data, code);
+            if (out)
+                return 1;
+            port.m_lastError = CommStatus::ProtocolError; // too short for a definition
+        }
+        if (reply.status == CommStatus::Interrupted || (progress && progress->Cancelled()))
+            return -1;
+        if (port.ReportError(nullptr, reply.sent ? MsgButtons::RetryCancel : MsgButtons::Ok) != MsgResult::Retry)
+            return -1;
+        port.Drain();
+    }
 }
 
 bool DefinitionBuilder::BuildCatalogue(const std::filesystem::path& file, Progress* progress)
@@ -162,11 +162,11 @@ bool DefinitionBuilder::BuildCatalogue(const std::filesystem::path& file, Progre
                 req.u16be(group);
                 req.u16be(item);
                 std::optional<CParam> def;
-                const int r = request(*mini, req.data(), std::uint16_t(hundreds * 100 + item), def);
-                if (r < 0) {
-                    mini->ReportError(nullptr, MsgButtons::Ok);
+                const int r = request(*mini, req.data(), std::uint16_t(hundreds * 100 + item), def, progress);
+                if (r < 0)
                     return false;
-                }
+                if (progress)
+                    progress->SetPos(group); // a step forward: a later failure is a new one
                 if (r == 0)
                     break; // the rest of this hundred does not exist
                 s_TV3_static_file_rec::Write(records, *def);
@@ -218,11 +218,11 @@ bool DefinitionBuilder::BuildDirectory(int directoryType, const std::filesystem:
             req.u8(std::uint8_t(section % 10));
             req.u16be(code);
             std::optional<CParam> def;
-            const int r = request(*mini, req.data(), std::uint16_t((section % 10) * 100 + code), def);
-            if (r < 0) {
-                mini->ReportError(nullptr, MsgButtons::Ok);
+            const int r = request(*mini, req.data(), std::uint16_t((section % 10) * 100 + code), def, progress);
+            if (r < 0)
                 return false;
-            }
+            if (progress)
+                progress->SetPos(section); // a step forward: a later failure is a new one
             if (r > 0)
                 s_TV3_static_file_rec::Write(records, *def);
         }

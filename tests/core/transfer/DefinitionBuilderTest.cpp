@@ -1,9 +1,12 @@
-#include "model/DefinitionBuilder.h"
+#include "transfer/DefinitionBuilder.h"
 
 #include "bytes/ByteWriter.h"
 #include "comm/PortRegistry.h"
 #include "model/CParam.h"
+#include "model/s_TV3_static_file_rec.h"
+#include "platform/FileIo.h"
 
+#include "FakeController.h"
 #include "MemoryStream.h"
 #include "ScriptedUi.h"
 #include "TempDir.h"
@@ -109,4 +112,76 @@ TEST(DefinitionBuilder, WithoutAControllerNoFileIsLeft)
     EXPECT_FALSE(builder.BuildDirectory(1, dir / "System.SD3"));
     EXPECT_FALSE(std::filesystem::exists(dir / "System.SD3"));
     EXPECT_EQ(ports.UserCount(1), 0) << "the build lets go of COM1";
+}
+
+namespace {
+
+// A controller with definitions of Config codes 1 and 2 only, over binary messages.
+struct BuilderFixture {
+    test::TempDir dir;
+    test::ScriptedUi ui;
+    std::shared_ptr<test::FakeController> controller = std::make_shared<test::FakeController>();
+    PortRegistry ports{ui, ProfileFile(dir / "VQ3X.INI"),
+                       [this](int) { return std::make_unique<test::FakeControllerStream>(controller); }};
+    int lost = 0; // replies to code 2 not sent
+
+    BuilderFixture()
+    {
+        controller->binaryAnswer = [this](int, const std::vector<std::uint8_t>& req)
+            -> std::optional<std::vector<std::uint8_t>> {
+            std::vector<std::uint8_t> reply(req.begin(), req.begin() + 5);
+            const int code = req.size() >= 13 ? req[11] * 256 + req[12] : -1;
+            const bool known = req[4] == 0x15 && req[10] == 0 && (code == 1 || code == 2);
+            if (code == 2 && lost > 0 && lost--)
+                return std::nullopt;
+            reply.push_back(known ? 0x00 : 0x80);
+            reply.push_back(known ? 0x00 : 0x01);
+            if (known) {
+                const auto data = definitionData("Code " + std::to_string(code), 9, {});
+                reply.insert(reply.end(), data.begin(), data.end());
+            }
+            return reply;
+        };
+    }
+};
+
+} // namespace
+
+TEST(DefinitionBuilder, BuildsADirectoryAndRetriesALostReply)
+{
+    BuilderFixture f;
+    f.lost = 1;
+    f.ui.answers = {MsgResult::Retry};
+    test::RecordingProgress progress;
+    ASSERT_TRUE(DefinitionBuilder(f.ports, f.ui).BuildDirectory(0, f.dir / "Config.SD3", &progress));
+    EXPECT_EQ(f.ui.messages, (std::vector<std::string>{"Error on COM1: - Timeout waiting for response"}));
+    EXPECT_EQ(f.controller->binaryRequests.size(), 10u * 100 + 1) << "every code once, code 2 twice";
+    const auto data = FileIo::ReadAll(f.dir / "Config.SD3");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(s_TV3_static_file_rec::ReadAll(*data).size(), 2u);
+
+    // Cancel (or Abort, or Ignore) gives up, and no file is left.
+    f.lost = 1;
+    f.ui.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(DefinitionBuilder(f.ports, f.ui).BuildDirectory(0, f.dir / "Other.SD3", &progress));
+    EXPECT_FALSE(std::filesystem::exists(f.dir / "Other.SD3"));
+    EXPECT_EQ(f.ports.UserCount(1), 0);
+}
+
+TEST(DefinitionBuilder, ALineUnfitForBinaryMessagesIsRefusedAndLetGo)
+{
+    BuilderFixture f;
+    const Dcb sevenBits{38400, 7, Dcb::EvenParity, Dcb::OneStopBit};
+    ASSERT_EQ(f.ports.OpenPort(1, true, &sevenBits), 1);
+    EXPECT_FALSE(DefinitionBuilder(f.ports, f.ui).BuildDirectory(0, f.dir / "Config.SD3"));
+    EXPECT_EQ(f.ui.messages.back(), "An 8-Bit Data Protocol Required for this function");
+    EXPECT_EQ(f.ports.GetPort(1), nullptr) << "nobody else used the port: it is closed again";
+
+    // A port in the Terminal protocol that a document holds stays as it is.
+    ASSERT_EQ(f.ports.OpenPort(1, false, nullptr), 1);
+    f.ports.AddPortRef(1);
+    EXPECT_FALSE(DefinitionBuilder(f.ports, f.ui).BuildCatalogue(f.dir / "PARAM.DAT"));
+    EXPECT_EQ(f.ui.messages.back(), "Minicomputer Mode Required for this function");
+    EXPECT_NE(f.ports.GetPort(1), nullptr);
+    EXPECT_TRUE(f.controller->binaryRequests.empty());
 }
