@@ -1,21 +1,16 @@
 #include "CliSession.h"
+#include "CommandTable.h"
 #include "CommonOptions.h"
 #include "ExitCode.h"
 #include "Version.h"
-#include "commands/CmdDefsBuild.h"
-#include "commands/CmdDefsList.h"
-#include "commands/CmdDump.h"
-#include "commands/CmdDumpAll.h"
-#include "commands/CmdIdentify.h"
-#include "commands/CmdRead.h"
-#include "commands/CmdReadAll.h"
-#include "commands/CmdSend.h"
-#include "commands/CmdShow.h"
 #include "console/InterruptFlag.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,39 +47,26 @@ int main(int argc, char** argv)
     CommonOptions options;
     options.AddTo(app);
 
-    CmdSend send;
-    CmdIdentify identify;
-    CmdDefsBuild defsBuild;
-    CmdDefsList defsList;
-    CmdReadAll readAll;
-    CmdDumpAll dumpAll;
-    CmdRead read;
-    CmdDump dump;
-    CmdShow show;
-
     struct Entry {
-        CliCommand* command;
+        std::unique_ptr<CliCommand> command;
         CLI::App* sub;
     };
     std::vector<Entry> commands;
-    // The common options may also follow a command's name.
-    auto add = [&commands](CliCommand& command, CLI::App& parent) {
-        CLI::App* sub = command.Register(parent);
+    std::map<std::string, CLI::App*> groups = {{"", &app}};
+    for (const CommandTable::Row& row : CommandTable::Rows()) {
+        CLI::App*& parent = groups[row.group];
+        if (!parent) { // a group comes in where its first command does
+            const char* description = CommandTable::GroupDescription(row.group);
+            parent = app.add_subcommand(row.group, description ? description : "");
+            parent->require_subcommand(1);
+            parent->fallthrough();
+        }
+        auto command = row.make();
+        CLI::App* sub = command->Register(*parent);
+        // The common options may also follow a command's name.
         sub->fallthrough();
-        commands.push_back({&command, sub});
-    };
-    add(send, app);
-    add(identify, app);
-    CLI::App* defs = app.add_subcommand("defs", "Definition files: build them from the controller, or list them");
-    defs->require_subcommand(1);
-    defs->fallthrough();
-    add(defsBuild, *defs);
-    add(defsList, *defs);
-    add(readAll, app);
-    add(dumpAll, app);
-    add(read, app);
-    add(dump, app);
-    add(show, app);
+        commands.push_back({std::move(command), sub});
+    }
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,59 @@
+#include "CommandTable.h"
+
+#include "commands/CmdDefsBuild.h"
+#include "commands/CmdDefsList.h"
+#include "commands/CmdDump.h"
+#include "commands/CmdDumpAll.h"
+#include "commands/CmdIdentify.h"
+#include "commands/CmdRead.h"
+#include "commands/CmdReadAll.h"
+#include "commands/CmdSend.h"
+#include "commands/CmdShow.h"
+
+#include <cstring>
+
+namespace velquist::cli {
+
+namespace {
+
+template <class Command>
+std::unique_ptr<CliCommand> make()
+{
+    return std::make_unique<Command>();
+}
+
+} // namespace
+
+const std::vector<CommandTable::Row>& CommandTable::Rows()
+{
+    static const std::vector<Row> rows = {
+        {"", make<CmdSend>},
+        {"", make<CmdIdentify>},
+        {"defs", make<CmdDefsBuild>},
+        {"defs", make<CmdDefsList>},
+        {"", make<CmdReadAll>},
+        {"", make<CmdDumpAll>},
+        {"", make<CmdRead>},
+        {"", make<CmdDump>},
+        {"", make<CmdShow>},
+    };
+    return rows;
+}
+
+const std::vector<CommandTable::Group>& CommandTable::Groups()
+{
+    static const std::vector<Group> groups = {
+        {"defs", "Definition files: build them from the controller, or list them"},
+    };
+    return groups;
+}
+
+const char* CommandTable::GroupDescription(const char* name)
+{
+    for (const Group& g : Groups())
+        if (std::strcmp(g.name, name) == 0)
+            return g.description;
+    return nullptr;
+}
+
+} // namespace velquist::cli
