@@ -2,6 +2,8 @@
 
 #include "CliSession.h"
 #include "ExitCode.h"
+#include "comm/CommStatus.h"
+#include "comm/ComProtocol.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentOptions.h"
 #include "text/Format.h"
@@ -51,6 +53,9 @@ int CmdIdentify::Run(CliSession& session)
     std::cout << "Address: " << doc->BaseAddress() << "\n";
     int status = ExitCode::Ok;
     if (state < CTarn3Doc::Identified) {
+        // Say why nothing was identified: no reply, a damaged one, a line that never frames.
+        if (ComProtocol* port = connection.Port(); port && port->m_lastError != CommStatus::Ok)
+            session.Error(CommStatus::Text(port->m_lastError));
         status = ExitCode::Failed;
     } else {
         const float revision = connection.QueryRevision();

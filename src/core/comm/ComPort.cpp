@@ -151,18 +151,6 @@ int ComPort::ReplyDeadlineMs() const
     return readTimeout + int(kLongestReplyBits * 1000 / rate) + 1;
 }
 
-void ComPort::Drain()
-{
-    if (m_state < 1)
-        return;
-    BeginReply();
-    std::uint8_t byte = 0;
-    while (!interrupted() && std::chrono::steady_clock::now() < m_replyDeadline &&
-           m_stream->ReadByte(byte) == ReadStatus::Ok) {
-    }
-    m_replyDeadline = std::chrono::steady_clock::time_point::max();
-}
-
 bool ComPort::PurgeReceive() { return m_state >= 1 && m_stream->PurgeReceive(); }
 
 bool ComPort::Flush() { return m_state >= 1 && m_stream->Flush(); }

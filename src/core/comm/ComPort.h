@@ -44,11 +44,6 @@ public:
     bool PurgeReceive();
     // Waits until everything written has gone out on the line.
     bool Flush();
-    // Reads and discards until the line has been quiet for one read time-out (or the reply
-    // deadline has passed): a late reply to a command that timed out must not be taken for
-    // the reply to the next one.
-    void Drain();
-
     // The number of interrupt requests (Ctrl+C) so far. A read that sees it grow since the
     // last command was sent ends with CommStatus::Interrupted; the next command reads again.
     using InterruptCount = std::function<unsigned()>;

@@ -31,4 +31,14 @@ TextReply ComProtocol::Exchange(int address, std::string_view command)
     return reply;
 }
 
+TextReply ComProtocol::AwaitReply()
+{
+    TextReply reply;
+    reply.sent = true;
+    reply.status = ReceiveReply(reply.text);
+    if (reply.status == CommStatus::Rejected)
+        reply.deviceError = m_deviceError;
+    return reply;
+}
+
 } // namespace velquist

@@ -35,6 +35,10 @@ public:
     // One text command to the device at `address` and its reply. An address outside 1..99 is
     // refused as an error in transmission (2) before anything goes on the line.
     TextReply Exchange(int address, std::string_view command);
+    // Waits (once more) for the reply to the last command without sending it again: a reply
+    // that came after its time-out still answers that command, and taken now it does not
+    // arrive during the next one.
+    TextReply AwaitReply();
 
     // The number of the last rejection, or the status word of the last binary reply.
     std::uint32_t m_deviceError = 0;

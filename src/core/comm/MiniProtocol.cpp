@@ -89,6 +89,12 @@ BinaryReply MiniProtocol::ExchangeBinary(int address, std::span<const std::uint8
         reply.status = m_state < 1 ? CommStatus::CannotOpen : m_lastError;
         return reply;
     }
+    return AwaitBinaryReply();
+}
+
+BinaryReply MiniProtocol::AwaitBinaryReply()
+{
+    BinaryReply reply;
     reply.sent = true;
     std::vector<std::uint8_t> payload;
     const int n = ReceiveBinary(payload);

@@ -41,6 +41,8 @@ public:
     // One binary request to the device at `address` (1..99) and its reply, the data after
     // the echoed head and the status word.
     BinaryReply ExchangeBinary(int address, std::span<const std::uint8_t> request);
+    // Waits (once more) for the reply to the last binary request without sending it again.
+    BinaryReply AwaitBinaryReply();
 
     // The port as binary messages need it: the Minicomputer protocol with 8 data bits. Null,
     // after "Minicomputer Mode Required for this function" or "An 8-Bit Data Protocol

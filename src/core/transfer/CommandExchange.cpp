@@ -14,9 +14,9 @@ bool CommandExchange::cancelled(const TextReply& reply) const
 
 CommandExchange::Outcome CommandExchange::Run(int address, const std::string& command, const std::string& what)
 {
-    for (;;) { // once more on Retry
-        Outcome outcome;
-        outcome.reply = m_port.Exchange(address, command);
+    Outcome outcome;
+    outcome.reply = m_port.Exchange(address, command);
+    for (;;) {
         const TextReply& reply = outcome.reply;
         if (reply.Accepted() || reply.Rejected()) {
             outcome.result = reply.Accepted() ? Result::Accepted : Result::Rejected;
@@ -32,7 +32,17 @@ CommandExchange::Outcome CommandExchange::Run(int address, const std::string& co
             return outcome;
         }
         switch (m_port.ReportError(nullptr, MsgButtons::AbortRetryIgnore)) {
-        case MsgResult::Retry: m_port.Drain(); continue;
+        case MsgResult::Retry:
+            // A reply that is only late is taken first (it answers this very command, and left
+            // alone it would arrive during the next one); the command goes out again only
+            // when that wait brings no answer either.
+            if (reply.status == CommStatus::Timeout) {
+                outcome.reply = m_port.AwaitReply();
+                if (outcome.reply.Accepted() || outcome.reply.Rejected())
+                    continue;
+            }
+            outcome.reply = m_port.Exchange(address, command);
+            continue;
         case MsgResult::Ignore: outcome.result = Result::Ignored; return outcome;
         default: outcome.result = Result::Failed; return outcome;
         }

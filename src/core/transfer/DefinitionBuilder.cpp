@@ -115,8 +115,8 @@ MiniProtocol* DefinitionBuilder::port()
 int DefinitionBuilder::request(MiniProtocol& port, std::span<const std::uint8_t> req, std::uint16_t code,
                                std::optional<CParam>& out, Progress* progress)
 {
-    for (;;) { // once more on Retry
-        const BinaryReply reply = port.ExchangeBinary(kPort, req);
+    BinaryReply reply = port.ExchangeBinary(kPort, req);
+    for (;;) {
         if (reply.Rejected())
             return 0; // the controller has no such item
         if (reply.Accepted()) {
@@ -129,7 +129,13 @@ int DefinitionBuilder::request(MiniProtocol& port, std::span<const std::uint8_t>
             return -1;
         if (port.ReportError(nullptr, reply.sent ? MsgButtons::RetryCancel : MsgButtons::Ok) != MsgResult::Retry)
             return -1;
-        port.Drain();
+        // A reply that is only late answers this request: wait for it once before sending again.
+        if (reply.status == CommStatus::Timeout) {
+            reply = port.AwaitBinaryReply();
+            if (reply.Accepted() || reply.Rejected())
+                continue;
+        }
+        reply = port.ExchangeBinary(kPort, req);
     }
 }
 

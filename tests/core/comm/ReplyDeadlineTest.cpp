@@ -1,5 +1,5 @@
 // A reply has an overall deadline besides the per-byte time-out, a pending read ends on an
-// interrupt, and a late reply is drained before a command is repeated.
+// interrupt, and a late reply is awaited before a command is repeated.
 #include "comm/CommStatus.h"
 #include "comm/TerminalProtocol.h"
 
@@ -102,16 +102,15 @@ TEST(ReplyDeadline, AnInterruptEndsThePendingReplyOnly)
     EXPECT_GT(bytes, 100u);
 }
 
-TEST(ReplyDeadline, DrainTakesWhatArrivesLate)
+TEST(ReplyDeadline, ALateReplyIsAwaitedWithoutSendingAgain)
 {
     auto line = std::make_shared<MemoryLine>();
     CaptionUi ui;
     TerminalProtocol port{1, Dcb{38400, 8, 0, 0}, ComProtocol::kTerminal, std::make_unique<MemoryStream>(line), ui};
-    ASSERT_NE(port.SendCommand("PV BA 401", 0), nullptr);
-    std::string out;
-    ASSERT_EQ(port.ReceiveReply(out), CommStatus::Timeout);
+    ASSERT_EQ(port.Exchange(1, "PV BA 401").status, CommStatus::Timeout);
     line->Arrive("*01PV BA 401 5\r\n"); // the reply, after its time-out
-    port.Drain();
-    EXPECT_TRUE(line->incoming.empty());
-    EXPECT_EQ(port.m_lastError, CommStatus::Timeout) << "draining changes no status";
+    const TextReply late = port.AwaitReply();
+    EXPECT_TRUE(late.Accepted());
+    EXPECT_EQ(late.text, "PV BA 401 5");
+    EXPECT_EQ(line->WrittenText(), "*01PV BA 401\r\n") << "sent once";
 }
