@@ -154,8 +154,9 @@ TEST_F(CliLineFaultsTest, IgnoredCodesAreNamedKeepTheFileValuesAndFailTheRun)
     std::size_t named = 0;
     for (const auto& [name, value] : before) {
         const std::string code = "Bay A " + name.substr(0, 3);
-        if (!Contains(m[2].str(), code))
-            continue;
+        const std::string list = ", " + m[2].str() + ", ";
+        if (!Contains(list, ", " + code + ", "))
+            continue; // read, or only its level was not
         ++named;
         EXPECT_EQ(after.at(name), value) << code << " was not read and keeps the file's value";
         EXPECT_TRUE(Contains(r.err, "Unable to read Bay A " + name.substr(0, name.find_last_not_of(' ') + 1)))
