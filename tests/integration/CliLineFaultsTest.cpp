@@ -17,7 +17,7 @@
 #include <termios.h>
 #include <chrono>
 #include <fstream>
-#include <regex>
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -148,13 +148,18 @@ TEST_F(CliLineFaultsTest, IgnoredCodesAreNamedKeepTheFileValuesAndFailTheRun)
 
     const CliResult r = Cli({"--port", dropping.Link(), "--on-error", "ignore", "read", file.string(), "Bay A"});
     ASSERT_EQ(r.exitCode, 2) << r.err;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.err, m, std::regex("(\\d+) codes? could not be read: ([^\\n]*)"))) << r.err;
+    // "N codes could not be read: Bay A 101, Bay A 701 level"
+    const auto mark = r.err.find(" could not be read: ");
+    ASSERT_NE(mark, std::string::npos) << r.err;
+    const auto lineStart = r.err.rfind('\n', mark) + 1;
+    const std::string count = r.err.substr(lineStart, r.err.find(' ', lineStart) - lineStart);
+    const auto listStart = mark + std::string(" could not be read: ").size();
+    const std::string codes = r.err.substr(listStart, r.err.find('\n', listStart) - listStart);
     const auto after = Values(Show(file, "Bay A"));
     std::size_t named = 0;
     for (const auto& [name, value] : before) {
         const std::string code = "Bay A " + name.substr(0, 3);
-        const std::string list = ", " + m[2].str() + ", ";
+        const std::string list = ", " + codes + ", ";
         if (!Contains(list, ", " + code + ", "))
             continue; // read, or only its level was not
         ++named;
@@ -162,9 +167,9 @@ TEST_F(CliLineFaultsTest, IgnoredCodesAreNamedKeepTheFileValuesAndFailTheRun)
         EXPECT_TRUE(Contains(r.err, "Unable to read Bay A " + name.substr(0, name.find_last_not_of(' ') + 1)))
             << code << " is in the log";
     }
-    EXPECT_TRUE(Contains(m[2].str(), "Bay A 101")) << "the seed's drops changed: choose another seed";
+    EXPECT_TRUE(Contains(codes, "Bay A 101")) << "the seed's drops changed: choose another seed";
     EXPECT_GT(named, 0u);
-    EXPECT_EQ(std::stoul(m[1].str()), std::size_t(std::count(m[2].str().begin(), m[2].str().end(), ',') + 1));
+    EXPECT_EQ(count, std::to_string(std::count(codes.begin(), codes.end(), ',') + 1));
 }
 
 TEST_F(CliLineFaultsTest, AWholeReadWithADirectoryWithoutDefinitionsNamesItAndFails)
