@@ -4,6 +4,7 @@
 #include "console/ConsoleProgress.h"
 #include "console/InterruptFlag.h"
 #include "document/CTarn3Doc.h"
+#include "document/DocumentKinds.h"
 #include "document/DocumentOptions.h"
 #include "transfer/DefinitionBuilder.h"
 #include "model/DefinitionSource.h"
@@ -92,27 +93,46 @@ std::unique_ptr<CTarn3Doc> CliSession::NewDocument(bool withDefinitions)
 {
     std::unique_ptr<CTarn3Doc> doc;
     if (withDefinitions) {
-        const DefinitionSource source(DefinitionsDir(), [this](int type, const std::filesystem::path& file) {
-            return buildDefinitions(type, file);
-        });
-        doc = std::make_unique<CTarn3Doc>(source, m_ui);
-        if (doc->Directories().empty()) {
-            Error("no program-code definitions in " + DefinitionsDir().string() +
-                  " (Config.SD3 is missing or empty): build them with \"velquist-cli defs build\"");
+        auto made = newDocument(*DocumentKinds::Named(DocumentKinds::kConfiguration));
+        if (!made)
             return nullptr;
-        }
+        doc.reset(static_cast<CTarn3Doc*>(made.release()));
     } else {
         doc = std::make_unique<CTarn3Doc>(NoDefinitions(), m_ui);
+        doc->OnNewDocument();
     }
-    doc->OnNewDocument();
     doc->SetPort(1);
     applyConnection(*doc, true);
     return doc;
 }
 
-std::unique_ptr<CTarn3Doc> CliSession::LoadDocument(const std::filesystem::path& file)
+std::unique_ptr<CDocument> CliSession::newDocument(const DocumentKind& kind)
 {
-    auto doc = NewDocument(true);
+    const DefinitionSource source(DefinitionsDir(), [this](int type, const std::filesystem::path& file) {
+        return buildDefinitions(type, file);
+    });
+    auto doc = kind.create({source, m_ui});
+    if (auto* config = dynamic_cast<CTarn3Doc*>(doc.get()); config && config->Directories().empty()) {
+        Error("no program-code definitions in " + DefinitionsDir().string() +
+              " (Config.SD3 is missing or empty): build them with \"velquist-cli defs build\"");
+        return nullptr;
+    }
+    return doc;
+}
+
+std::unique_ptr<CDocument> CliSession::OpenDocument(const std::filesystem::path& file, std::string_view fallbackKind)
+{
+    const DocumentKind* kind = DocumentKinds::ForPath(file);
+    if (!kind && !fallbackKind.empty())
+        kind = DocumentKinds::Named(fallbackKind);
+    if (!kind) {
+        std::string known;
+        for (const DocumentKind& k : DocumentKinds::All())
+            known += (known.empty() ? "" : ", ") + std::string(k.extension);
+        Error("cannot load " + file.string() + ": not a document file (" + known + ")");
+        return nullptr;
+    }
+    auto doc = newDocument(*kind);
     if (!doc)
         return nullptr;
     std::string error;
@@ -120,6 +140,20 @@ std::unique_ptr<CTarn3Doc> CliSession::LoadDocument(const std::filesystem::path&
         Error("cannot load " + file.string() + ": " + error);
         return nullptr;
     }
+    return doc;
+}
+
+std::unique_ptr<CTarn3Doc> CliSession::LoadDocument(const std::filesystem::path& file)
+{
+    auto opened = OpenDocument(file, DocumentKinds::kConfiguration);
+    if (!opened)
+        return nullptr;
+    if (!dynamic_cast<CTarn3Doc*>(opened.get())) {
+        Error(file.string() + " is not a configuration (" +
+              std::string(DocumentKinds::Named(DocumentKinds::kConfiguration)->extension) + ")");
+        return nullptr;
+    }
+    std::unique_ptr<CTarn3Doc> doc(static_cast<CTarn3Doc*>(opened.release()));
     applyConnection(*doc, false);
     return doc;
 }
@@ -167,16 +201,19 @@ bool CliSession::CanSaveTo(const std::filesystem::path& file)
     return false;
 }
 
-bool CliSession::SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file)
+int CliSession::SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file, int status)
 {
     std::string error;
     if (!doc.SaveFile(file, error)) {
         Error("cannot save " + file.string() + ": " + error);
-        return false;
+        return ExitCode::Failed;
     }
-    if (doc.ConnectionState() == CTarn3Doc::Programmable)
-        DeviceConnection(doc, m_ports).EndProgramming();
-    return true;
+    if (!DeviceConnection(doc, m_ports).EndProgrammingAfterSave()) {
+        m_line.Print("Warning: the controller may still be in program mode");
+        if (status == ExitCode::Ok)
+            status = ExitCode::Rejected;
+    }
+    return status;
 }
 
 void CliSession::PrintErrorLog()

@@ -12,9 +12,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velquist {
+class CDocument;
 class CTarn3Doc;
+struct DocumentKind;
 }
 
 namespace velquist::cli {
@@ -52,16 +55,23 @@ public:
     // false builds a document without any (enough to identify a controller). Null after a
     // message when the document has no directories.
     std::unique_ptr<CTarn3Doc> NewDocument(bool withDefinitions = true);
-    // A document from a .T3X file, with the connection options given on the command line put
-    // over its own. Null after a message.
+    // A document of any kind, the kind named by the file's extension (the same table the
+    // window opens files with); a name without a known extension is read as `fallbackKind`
+    // when one is given. Null after a message.
+    std::unique_ptr<CDocument> OpenDocument(const std::filesystem::path& file, std::string_view fallbackKind = {});
+    // A configuration from a file (.T3X, or a name without a known extension), with the
+    // connection options given on the command line put over its own. Null after a message,
+    // also when the file is a document of another kind.
     std::unique_ptr<CTarn3Doc> LoadDocument(const std::filesystem::path& file);
     // Makes the document's port ready for a transfer; false after a message.
     bool OpenDocumentPort(CTarn3Doc& doc);
     // Whether a file can be saved there (its folder exists), told before a long read rather
     // than after it; false after a message.
     bool CanSaveTo(const std::filesystem::path& file);
-    // Saves atomically; a controller left in programming mode is told that programming ends.
-    bool SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file);
+    // Saves atomically; a controller left in programming mode is then told that programming
+    // ends. Returns `status`, made Failed when the file could not be saved and at least
+    // Rejected (after a warning) when the controller did not accept the end of programming.
+    int SaveDocument(CTarn3Doc& doc, const std::filesystem::path& file, int status);
 
     // Prints the lines of the download error log, if any.
     void PrintErrorLog();
@@ -81,6 +91,9 @@ public:
 private:
     void applyConnection(CTarn3Doc& doc, bool newDocument) const;
     bool buildDefinitions(int directoryType, const std::filesystem::path& file);
+    // A fresh document of `kind` with the definitions folder (missing files fetched from COM1);
+    // null after a message when a configuration gets no directories.
+    std::unique_ptr<CDocument> newDocument(const DocumentKind& kind);
 
     const CommonOptions& m_options;
     ConsoleLine m_line;

@@ -48,8 +48,8 @@ int CmdRead::Run(CliSession& session)
     // Values read are kept even when some codes were skipped (they keep what the document
     // held); the exit status still tells that the read was not complete.
     const bool keep = status == ExitCode::Ok || (status == ExitCode::Failed && transfer.WalkedToTheEnd());
-    if (keep && !session.SaveDocument(*doc, m_file))
-        status = ExitCode::Failed;
+    if (keep)
+        status = session.SaveDocument(*doc, m_file, status);
     return status;
 }
 

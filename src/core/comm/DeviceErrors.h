@@ -10,6 +10,14 @@ namespace velquist {
 // hex).
 class DeviceErrors {
 public:
+    // The numbers the host acts on.
+    static constexpr std::uint32_t kInvalidCommand = 0;
+    static constexpr std::uint32_t kValueOutOfRange = 3;
+    static constexpr std::uint32_t kCodeNotUsed = 14;
+    static constexpr std::uint32_t kMustBeInProgramMode = 24;
+    static constexpr std::uint32_t kBadMessageFormat = 0x8002;
+    static constexpr std::uint32_t kBadCrc = 0x8006;
+
     static std::string Text(std::uint32_t error);
 };
 

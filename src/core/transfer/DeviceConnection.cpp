@@ -202,6 +202,11 @@ bool DeviceConnection::EndProgramming()
     return Port()->Exchange(m_doc.BaseAddress(), "LO").Accepted();
 }
 
+bool DeviceConnection::EndProgrammingAfterSave()
+{
+    return m_doc.ConnectionState() != CTarn3Doc::Programmable || EndProgramming();
+}
+
 std::optional<std::string> DeviceConnection::valueOf(const std::string& command)
 {
     auto reply = SendCommand(command, m_doc.BaseAddress());

@@ -33,6 +33,9 @@ public:
     std::optional<std::string> SendCommand(const std::string& text, int address);
     // "LO" to the base address; true when accepted (and when there is no port at all).
     bool EndProgramming();
+    // A controller left in program mode (state 4) is released once its configuration is on
+    // disk; false when the "LO" was refused or failed.
+    bool EndProgrammingAfterSave();
     // Meters of one arm (0-based), or of all configured arms when `arm` is negative.
     int CountMeters(int arm);
 

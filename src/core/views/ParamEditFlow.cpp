@@ -1,10 +1,12 @@
 #include "views/ParamEditFlow.h"
 
+#include "comm/DeviceErrors.h"
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
 #include "model/CDirectory.h"
 #include "model/CParam.h"
 #include "text/Format.h"
+#include "transfer/CommandText.h"
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
 
@@ -58,24 +60,18 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
     const CDirectory& dir = *t.directory;
     const std::string code = dir.DeviceCode(t.instance);
     const std::string display = p.DisplayValue(index);
-    port->m_opts.address = std::uint8_t(doc.ArmAddress(std::clamp(t.arm, 0, CTarn3Doc::kArms - 1)));
-    const std::string command = Format("PC %s %03d %s", code.c_str(), int(p.code), display.c_str());
-    std::string reply;
-    if (!port->SendCommand(command.c_str(), unsigned(command.size()))) {
-        port->ReportError(nullptr, MsgButtons::Ok);
-        p.SetValue(index, oldValue);
-        return false;
-    }
-    const int status = port->ReceiveReply(reply);
-    if (status != 0) {
-        if (port->m_lastError == 8) {
+    const int address = doc.ArmAddress(std::clamp(t.arm, 0, CTarn3Doc::kArms - 1));
+    const TextReply reply = port->Exchange(address, CommandText::ProgramValue(code, p.code, display));
+    if (!reply.Accepted()) {
+        if (reply.Rejected()) {
             const std::string prefix =
                 dir.HasInstancesPerArm()
                     ? Format("Unable to set Arm %d %s %s to %s \n", t.arm + 1, dir.DisplayName().c_str(), p.name.c_str(),
                              display.c_str())
                     : Format("Unable to set %s %s to %s \n", dir.DisplayName().c_str(), p.name.c_str(), display.c_str());
             port->ReportError(prefix.c_str(), MsgButtons::Ok);
-            if (port->m_deviceError != 3)
+            // Any refusal but a value out of range says the controller left program mode.
+            if (reply.deviceError != DeviceErrors::kValueOutOfRange)
                 doc.SetConnectionState(CTarn3Doc::Identified);
         } else {
             port->ReportError(nullptr, MsgButtons::Ok);
@@ -83,21 +79,17 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
         p.SetValue(index, oldValue);
         return false;
     }
-    p.SetValue(index, DeviceConnection::ReplyValue(reply));
+    p.SetValue(index, DeviceConnection::ReplyValue(reply.text));
     doc.SetConnectionState(CTarn3Doc::Programmable);
 
     if (newLevel >= 0 && newLevel != p.securityLevel) {
-        const std::string levelCommand = Format("XC %s %03d %d", code.c_str(), int(p.code), newLevel + 1);
-        std::string levelReply;
-        if (port->SendCommand(levelCommand.c_str(), unsigned(levelCommand.size())) &&
-            port->ReceiveReply(levelReply) == 0) {
+        if (port->Exchange(address, CommandText::SetLevel(code, p.code, newLevel + 1)).Accepted())
             p.securityLevel = newLevel;
-        } else {
+        else
             port->ReportError(Format("Unable to set security level %d for %s %s\n", newLevel + 1,
                                      dir.DisplayName().c_str(), p.name.c_str())
                                   .c_str(),
                               MsgButtons::Ok);
-        }
     }
     return true;
 }

@@ -727,10 +727,8 @@ bool CMainFrame::saveDocument(OpenDocument& entry, bool askForName)
         m_services.ui.MessageBox(error, velquist::MsgButtons::Ok, velquist::MsgIcon::Error);
         return false;
     }
-    // A controller left in programming mode is released once its configuration is on disk.
-    if (velquist::CTarn3Doc* config = configurationOf(entry);
-        config && config->ConnectionState() == velquist::CTarn3Doc::Programmable)
-        velquist::DeviceConnection(*config, m_services.ports).EndProgramming();
+    if (velquist::CTarn3Doc* config = configurationOf(entry))
+        velquist::DeviceConnection(*config, m_services.ports).EndProgrammingAfterSave();
     updateTitles(entry);
     addRecentFile(toQ(path.string()));
     UpdateStatusPanes();
@@ -853,25 +851,13 @@ QString CMainFrame::ChooserLine(const velquist::CTarn3Doc& doc)
     return CStringArrayDialog::DocumentLine(QString::fromStdString(doc.Title()), doc.Port(), doc.BaseAddress());
 }
 
-velquist::ComProtocol* CMainFrame::GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess)
+velquist::TransferTarget CMainFrame::GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess)
 {
     if (!doc)
         doc = ChooseConfiguration();
     if (!doc)
-        return nullptr;
-    velquist::DeviceConnection connection(*doc, m_services.ports);
-    const int state = connection.Identify(false);
-    velquist::ComProtocol* port = connection.Port();
-    if (state < velquist::CTarn3Doc::Identified) {
-        if (port)
-            port->ReportError(nullptr, velquist::MsgButtons::OkCancel);
-        return nullptr;
-    }
-    if (needFullAccess && doc->ConnectionState() < velquist::CTarn3Doc::Programmable) {
-        port->ReportError(nullptr, velquist::MsgButtons::OkCancel);
-        return nullptr;
-    }
-    return port;
+        return {};
+    return velquist::TransferTarget::GetTransferPort(*doc, m_services.ports, needFullAccess);
 }
 
 void CMainFrame::OnAppAbout()

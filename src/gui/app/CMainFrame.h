@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/CommandTarget.h"
 #include "app/DocumentTemplates.h"
+#include "transfer/TransferTarget.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -64,10 +65,10 @@ public:
 
     // The configuration a block transfer goes to: the only one, or the one the person picks.
     velquist::CTarn3Doc* ChooseConfiguration();
-    // The port of a configuration for a block transfer after a device check; null after a
-    // message when the controller does not answer or (with needFullAccess) cannot be
-    // programmed.
-    velquist::ComProtocol* GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess);
+    // Where a block transfer goes: `doc`, or the configuration the user chooses among the open
+    // ones, after its device check (core). Empty when none was chosen or after the port's
+    // message when the controller does not answer or (with needFullAccess) cannot be programmed.
+    velquist::TransferTarget GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess);
     // "%-12.12s \t\t(Com%d,  Address %d)" for the list of configurations.
     static QString ChooserLine(const velquist::CTarn3Doc& doc);
 

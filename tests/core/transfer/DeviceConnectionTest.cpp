@@ -131,6 +131,26 @@ TEST(DeviceConnection, SendCommandAndEndProgramming)
     EXPECT_EQ(f.ui.messages.back(), "Error on COM1: - Timeout waiting for response");
 }
 
+TEST(DeviceConnection, EndProgrammingAfterSaveOnlyInProgramModeAndTellsARefusal)
+{
+    test::TransferFixture f;
+    DeviceConnection c(*f.doc, f.ports);
+    ASSERT_EQ(c.Identify(true), CTarn3Doc::Identified);
+    f.controller->commands.clear();
+    EXPECT_TRUE(c.EndProgrammingAfterSave());
+    EXPECT_TRUE(f.controller->commands.empty()) << "not in program mode: nothing to end";
+
+    ASSERT_EQ(c.Identify(false), CTarn3Doc::Programmable);
+    EXPECT_TRUE(c.EndProgrammingAfterSave());
+    EXPECT_EQ(f.controller->Texts().back(), "LO");
+
+    ASSERT_EQ(c.Identify(false), CTarn3Doc::Programmable);
+    f.controller->answer = [](int, const std::string& t) -> std::optional<std::string> {
+        return t == "LO" ? std::optional<std::string>("NO00") : std::nullopt;
+    };
+    EXPECT_FALSE(c.EndProgrammingAfterSave()) << "a refused LO may leave the controller in program mode";
+}
+
 TEST(DeviceConnection, CountMeters)
 {
     test::TransferFixture f;
