@@ -33,7 +33,6 @@ int CmdSend::Run(CliSession& session)
     if (!session.OpenPort(n, protocol == CommonOptions::Minicomputer))
         return ExitCode::Failed;
     auto* port = static_cast<TV3Protocol*>(session.Ports().GetPort(n));
-    port->m_opts.address = std::uint8_t(session.Options().Address().value_or(1));
 
     auto failure = [&](int status) {
         std::string why = CommStatus::Text(status);
@@ -42,20 +41,17 @@ int CmdSend::Run(CliSession& session)
         session.Error(why);
         return ExitCode::Failed;
     };
-    if (!port->SendCommand(text.c_str(), unsigned(text.size())))
-        return failure(port->m_lastError);
-    std::string reply;
-    const int status = port->ReceiveReply(reply);
-    if (status == CommStatus::Ok) {
-        std::cout << reply << std::endl;
+    const TextReply reply = port->Exchange(session.Options().Address().value_or(1), text);
+    if (reply.Accepted()) {
+        std::cout << reply.text << std::endl;
         return ExitCode::Ok;
     }
-    if (status == CommStatus::Rejected) {
-        std::cout << Format("NO%02u - %s", unsigned(port->m_deviceError), port->GetDeviceErrorText().c_str())
+    if (reply.Rejected()) {
+        std::cout << Format("NO%02u - %s", unsigned(reply.deviceError), port->GetDeviceErrorText().c_str())
                   << std::endl;
         return ExitCode::Rejected;
     }
-    return failure(status);
+    return failure(reply.status);
 }
 
 } // namespace velquist::cli
