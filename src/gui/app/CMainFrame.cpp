@@ -110,10 +110,15 @@ CMainFrame::~CMainFrame()
     m_services.errorLog.RemoveObserver(m_errorLogObserver);
     // The windows go before their documents: they still refer to them while being destroyed.
     m_closingAll = true;
-    for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+    // findChildren, not subWindowList: a window closed a moment ago waits for its deferred
+    // deletion and is no longer listed, yet its view still refers to its document.
+    for (QMdiSubWindow* window : m_mdi->findChildren<QMdiSubWindow*>()) {
         disconnect(window, nullptr, this, nullptr);
-        if (auto* target = dynamic_cast<CommandTarget*>(window->widget()))
-            target->SetCommandStatesListener({});
+        if (QWidget* view = window->widget()) {
+            disconnect(view, nullptr, this, nullptr);
+            if (auto* target = dynamic_cast<CommandTarget*>(view))
+                target->SetCommandStatesListener({});
+        }
         delete window;
     }
     for (auto& entry : m_documents) {
@@ -529,7 +534,10 @@ QMdiSubWindow* CMainFrame::addWindow(OpenDocument& entry)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
     entry.windows.append(window);
-    connect(window, &QObject::destroyed, this, [this, window] { windowClosed(window); });
+    // The view's destroyed signal, not the window's: QWidget emits destroyed before it deletes
+    // its children, so on the window's signal the document would go while the view still
+    // used it in its own destructor.
+    connect(view, &QObject::destroyed, this, [this, window] { windowClosed(window); });
     if (auto* target = dynamic_cast<CommandTarget*>(view)) {
         target->SetCommandStatesListener([this, window] {
             if (window == m_mdi->currentSubWindow())
