@@ -45,6 +45,7 @@ ExpansionPlot ExpansionPlot::Build(const ThermCalcModel& model, int curvePoints)
 
 std::string ExpansionPlot::TemperatureUnitText() const { return fahrenheit ? "°F" : "°C"; }
 
+// The list's unit text without its leading blank.
 std::string ExpansionPlot::DensityUnitText() const { return SampleConversion::UnitText(unit) + 1; }
 
 } // namespace velquist
