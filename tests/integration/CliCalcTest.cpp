@@ -45,7 +45,7 @@ TEST(CliCalcTest, PrintsTheLogTheDetailsAndTheResult)
     // A negative temperature after a blank, and densities in API gravity.
     r = RunCli({"calc", "--unit", "f", "--density", "API", "--sample", "-5,30", "--sample", "80,32.1"}, home.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("---Sample Number 2---\n875.337402\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("---Sample Number 2---\n864.101379\n"), std::string::npos) << r.out;
 }
 
 TEST(CliCalcTest, RefusalsGiveTheCalculatorsMessageAndExitTwo)

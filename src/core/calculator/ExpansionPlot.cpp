@@ -34,8 +34,8 @@ ExpansionPlot ExpansionPlot::Build(const ThermCalcModel& model, int curvePoints)
     const double to = hi->first;
     for (int i = 0; i < curvePoints; ++i) {
         const double t = from + (to - from) * i / (curvePoints - 1);
-        const double kg = ExpansionFit::DensityAt(SampleConversion::Fahrenheit1968(t, plot.fahrenheit),
-                                                  fit->Alpha60(), fit->d60);
+        const double kg =
+            ExpansionFit::DensityAt(SampleConversion::Fahrenheit1968(t, plot.fahrenheit), fit->Alpha60(), fit->d60);
         const double d = SampleConversion::FromKgPerM3(kg, plot.unit);
         if (std::isfinite(d))
             plot.curve.emplace_back(t, d);

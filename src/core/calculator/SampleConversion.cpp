@@ -10,7 +10,7 @@ namespace velquist {
 namespace {
 
 // The ITS-90 to IPTS-68 correction, coefficients in single precision as published.
-constexpr float kScaleCoefficients[] = {-0.148759f, -0.267408f, 1.08076f,   1.269056f,
+constexpr float kScaleCoefficients[] = {-0.148759f, -0.267408f, 1.08076f,  1.269056f,
                                         -4.089591f, -1.871251f, 7.438081f, -3.536296f};
 
 double Single(double value) { return double(float(value)); }
@@ -43,7 +43,7 @@ std::string SampleConversion::PaddedNumber(double value)
 std::string SampleConversion::FormatSampleRow(const SampleData& sample)
 {
     return PaddedNumber(sample.temperature) + (sample.isFahrenheit ? " °F" : " °C") + std::string(9, ' ') +
-           PaddedNumber(sample.density) + UnitText(sample.Unit());
+        PaddedNumber(sample.density) + UnitText(sample.Unit());
 }
 
 double SampleConversion::KgPerM3(double value, DensityUnit unit)

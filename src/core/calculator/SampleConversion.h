@@ -17,8 +17,8 @@ public:
     static constexpr double kBaseTemperature = double(60.0068741f);
     static constexpr double kDelta60 = double(0.0137497950f);
     static constexpr double kWaterDensity = 999.06; // kg/m3
-    static constexpr double kPound = 0.4536;        // kg
-    static constexpr double kFoot = 0.3048;         // m
+    static constexpr double kPound = 0.4536; // kg
+    static constexpr double kFoot = 0.3048; // m
 
     // " Kg/m3", " lb/ft3", " API" or " Rel D".
     static const char* UnitText(DensityUnit unit);

@@ -238,8 +238,8 @@ double CThermCalc::inputValue(const QLineEdit* edit)
 
 void CThermCalc::OnAdd()
 {
-    const auto outcome = m_model.Add(inputValue(m_temperature), inputValue(m_density), m_fahrenheit->isChecked(),
-                                     chosenDensityUnit());
+    const auto outcome =
+        m_model.Add(inputValue(m_temperature), inputValue(m_density), m_fahrenheit->isChecked(), chosenDensityUnit());
     if (outcome.clearTemperature)
         m_temperature->clear();
     if (outcome.clearDensity)

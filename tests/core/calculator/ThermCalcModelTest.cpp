@@ -78,7 +78,7 @@ TEST(SampleConversion, DensitiesAndTemperaturesAsTheLogShowsThem)
         bool fahrenheit;
         const char* shown;
     } shifts[] = {
-        {60.0, true, "60.006874"},  {15.0, false, "59.006622"},   {-40.0, true, "-40.014606"},
+        {60.0, true, "60.006874"},    {15.0, false, "59.006622"},  {-40.0, true, "-40.014606"},
         {100.0, false, "212.046158"}, {212.0, true, "212.046158"},
     };
     for (const Shift& c : shifts) {
@@ -324,8 +324,9 @@ TEST(ThermCalcModel, NonFiniteFitGivesAMessageAndNoResult)
     Calculator c;
     c.Add({{59.0, 9999.0}, {61.0, 1e-300}});
     EXPECT_FALSE(c.model.Calculate());
-    EXPECT_EQ(c.ui.messages,
-              std::vector<std::string>{"The calculation gave no finite value for D60. Check the samples and try again."});
+    EXPECT_EQ(
+        c.ui.messages,
+        std::vector<std::string>{"The calculation gave no finite value for D60. Check the samples and try again."});
     EXPECT_FALSE(c.model.HasResult());
     EXPECT_EQ(c.model.ResultText(), "");
     EXPECT_EQ(c.model.Details().back().rfind("   DeltaAlpha5 = ", 0), 0u);
@@ -342,7 +343,9 @@ TEST(ThermCalcModel, RemovingTheMiddleSampleRenumbersTheLog)
     EXPECT_EQ(c.model.Count(), 2);
     EXPECT_EQ(c.model.Samples()[1].density, 848.1);
     EXPECT_EQ(c.model.Entered()[1].temperature, 80.0);
-    EXPECT_EQ(c.model.SampleRows(), (std::vector<std::string>{SampleConversion::FormatSampleRow({40.0, 862.5, true, DensityUnit::KgM3}), lastRow}));
+    EXPECT_EQ(
+        c.model.SampleRows(),
+        (std::vector<std::string>{SampleConversion::FormatSampleRow({40.0, 862.5, true, DensityUnit::KgM3}), lastRow}));
     const auto& log = c.model.ConversionLog();
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[0], "---Sample Number 1---");
