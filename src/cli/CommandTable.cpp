@@ -1,5 +1,6 @@
 #include "CommandTable.h"
 
+#include "commands/CmdCalc.h"
 #include "commands/CmdDefsBuild.h"
 #include "commands/CmdDefsList.h"
 #include "commands/CmdDump.h"
@@ -36,6 +37,7 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdRead>},
         {"", make<CmdDump>},
         {"", make<CmdShow>},
+        {"", make<CmdCalc>},
     };
     return rows;
 }

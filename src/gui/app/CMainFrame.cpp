@@ -11,6 +11,7 @@
 #include "app/HelpWindow.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowPlacement.h"
+#include "calculator/CThermCalc.h"
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentKinds.h"
@@ -224,6 +225,14 @@ void CMainFrame::createActions()
     connect(m_documentOptions, &QAction::triggered, this, &CMainFrame::OnOptionsDocument);
     m_toolbars = new QAction("&Toolbars...", this);
     connect(m_toolbars, &QAction::triggered, this, &CMainFrame::OnOptionsToolbars);
+
+    // The prompt is the status-bar text and, after the line break, the tooltip.
+    const QStringList prompt = QString(CThermCalc::kPrompt).split('\n');
+    m_thermCalc = new QAction("&Thermal Expansion Calculator...", this);
+    m_thermCalc->setObjectName("ThermCalcAction");
+    m_thermCalc->setStatusTip(prompt.front());
+    m_thermCalc->setToolTip(prompt.back());
+    connect(m_thermCalc, &QAction::triggered, this, &CMainFrame::OnToolsThermCalc);
 }
 
 void CMainFrame::createMenus()
@@ -262,6 +271,10 @@ void CMainFrame::createMenus()
     options->addAction(m_documentOptions);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
+
+    QMenu* tools = menuBar()->addMenu("&Tools");
+    tools->setObjectName("ToolsMenu");
+    tools->addAction(m_thermCalc);
 
     m_windowMenu = menuBar()->addMenu("&Window");
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -922,6 +935,12 @@ void CMainFrame::OnOptionsDocument()
     if (CTarn3Options::Run(this, *doc, m_services.ports, m_services.settings, m_services.ui))
         doc->UpdateAllViews();
     UpdateStatusPanes();
+}
+
+void CMainFrame::OnToolsThermCalc()
+{
+    CThermCalc dlg(m_services, this);
+    dlg.exec();
 }
 
 void CMainFrame::showErrorLogWindow()
