@@ -2,6 +2,7 @@
 
 #include "commands/CmdCalc.h"
 #include "commands/CmdDefsBuild.h"
+#include "commands/CmdDiff.h"
 #include "commands/CmdDefsList.h"
 #include "commands/CmdDump.h"
 #include "commands/CmdDumpAll.h"
@@ -10,6 +11,7 @@
 #include "commands/CmdReadAll.h"
 #include "commands/CmdSend.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdVerify.h"
 
 #include <cstring>
 
@@ -37,6 +39,8 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdRead>},
         {"", make<CmdDump>},
         {"", make<CmdShow>},
+        {"", make<CmdDiff>},
+        {"", make<CmdVerify>},
         {"", make<CmdCalc>},
     };
     return rows;

@@ -6,7 +6,8 @@
 
 namespace velquist::cli {
 
-// dump-all IN.T3X: programs every value of a configuration file into the controller.
+// dump-all IN.T3X [--verify]: programs every value of a configuration file into the
+// controller; with --verify, after a complete dump, reads it back and compares as verify does.
 class CmdDumpAll : public CliCommand {
 public:
     CLI::App* Register(CLI::App& parent) override;
@@ -14,6 +15,7 @@ public:
 
 private:
     std::filesystem::path m_in;
+    bool m_verify = false;
 };
 
 } // namespace velquist::cli

@@ -8,7 +8,8 @@
 namespace velquist::cli {
 
 // show FILE.T3X [DIR] [--arm N]: prints the listing of a configuration file's values, as
-// the desktop program prints it (settings "ParamPrint" of the settings file).
+// the desktop program prints it (settings "ParamPrint" of the settings file). show FILE.T3X
+// --csv prints every value the file holds as comma-separated rows instead.
 class CmdShow : public CliCommand {
 public:
     CLI::App* Register(CLI::App& parent) override;
@@ -19,6 +20,7 @@ private:
     std::string m_directory;
     int m_arm = 1;
     CLI::Option* m_armOption = nullptr;
+    bool m_csv = false;
 };
 
 } // namespace velquist::cli

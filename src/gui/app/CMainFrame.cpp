@@ -22,6 +22,7 @@
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
 #include "views/CErrorLogView.h"
+#include "views/CSplitterFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +176,8 @@ void CMainFrame::createActions()
     m_saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     m_saveAs->setStatusTip("Save the active document under a new name");
     connect(m_saveAs, &QAction::triggered, this, &CMainFrame::OnFileSaveAs);
+    QAction* exportCsv = addCommand(Command::FileExport, "&Export...");
+    exportCsv->setStatusTip("Export the values of the active configuration as a CSV file");
     addCommand(Command::FilePrint, "&Print...\tCtrl+P", QKeySequence::Print);
     addCommand(Command::FilePrintPreview, "Print Pre&view");
     m_exit = new QAction("E&xit\tCtrl+Q", this);
@@ -198,6 +201,8 @@ void CMainFrame::createActions()
     a = addCommand(Command::DumpAll, "Dump &All \tAlt-F3", QKeySequence(Qt::ALT | Qt::Key_F3));
     a->setToolTip("Dump All");
     a->setStatusTip("Program every program code into the Tarnvale III");
+    a = addCommand(Command::CompareWith, "Co&mpare With...");
+    a->setStatusTip("Compare the active configuration with another one, a file or the Tarnvale III");
 
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
@@ -245,6 +250,7 @@ void CMainFrame::createMenus()
     file->addAction(m_close);
     file->addAction(m_save);
     file->addAction(m_saveAs);
+    file->addAction(m_commands[Command::FileExport]);
     file->addSeparator();
     file->addAction(m_commands[Command::FilePrint]);
     file->addAction(m_commands[Command::FilePrintPreview]);
@@ -263,6 +269,8 @@ void CMainFrame::createMenus()
     edit->addAction(m_commands[Command::ReadAll]);
     edit->addAction(m_commands[Command::DumpSelection]);
     edit->addAction(m_commands[Command::DumpAll]);
+    edit->addSeparator();
+    edit->addAction(m_commands[Command::CompareWith]);
 
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("ViewMenu");
@@ -551,6 +559,8 @@ QMdiSubWindow* CMainFrame::addWindow(OpenDocument& entry)
     // its children, so on the window's signal the document would go while the view still
     // used it in its own destructor.
     connect(view, &QObject::destroyed, this, [this, window] { windowClosed(window); });
+    if (auto* frame = qobject_cast<CSplitterFrame*>(view))
+        frame->openConfigurations = [this] { return ConfigurationDocuments(); };
     if (auto* target = dynamic_cast<CommandTarget*>(view)) {
         target->SetCommandStatesListener([this, window] {
             if (window == m_mdi->currentSubWindow())

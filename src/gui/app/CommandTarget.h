@@ -13,6 +13,8 @@ enum class Command {
     ReadAll,
     DumpSelection,
     DumpAll,
+    CompareWith,
+    FileExport,
 };
 
 // What a document window offers the main window's commands: whether a command can run now

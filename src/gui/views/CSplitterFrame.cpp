@@ -5,14 +5,22 @@
 #include "document/CTarn3Doc.h"
 #include "model/CDirectory.h"
 #include "platform/ProfileFile.h"
+#include "transfer/DeviceConnection.h"
 #include "transfer/ParameterTransfer.h"
+#include "model/CParam.h"
+#include "model/DefinitionSource.h"
+#include "platform/FileIo.h"
+#include "views/CCompareWnd.h"
 #include "views/CDirectoryView.h"
+#include "views/ConfigComparison.h"
+#include "views/ConfigurationCsv.h"
 #include "views/CParamListView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -147,7 +155,9 @@ bool CSplitterFrame::CanRun(Command command) const
     case Command::ReadSelection:
     case Command::ReadAll:
     case Command::DumpSelection:
-    case Command::DumpAll: return true;
+    case Command::DumpAll:
+    case Command::CompareWith:
+    case Command::FileExport: return true;
     }
     return false;
 }
@@ -165,9 +175,168 @@ void CSplitterFrame::Run(Command command)
     case Command::ReadAll: OnReadAll(); break;
     case Command::DumpSelection: OnDumpSelection(); break;
     case Command::DumpAll: OnDumpAll(); break;
+    case Command::CompareWith: OnCompareWith(); break;
+    case Command::FileExport: OnFileExport(); break;
     case Command::EditCut: break;
     }
     CommandStatesChanged();
+}
+
+// --- Compare and export -----------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kConfigurationFilter = "Tarnvale III Data File (*.T3X)";
+constexpr const char* kCsvFilter = "CSV Files (*.csv)";
+constexpr const char* kAFile = "A file...";
+constexpr const char* kTheController = "The controller";
+
+} // namespace
+
+void CSplitterFrame::OnCompareWith()
+{
+    QStringList choices;
+    std::vector<velquist::CTarn3Doc*> others;
+    if (openConfigurations)
+        for (velquist::CTarn3Doc* doc : openConfigurations())
+            if (doc != &m_doc) {
+                others.push_back(doc);
+                choices << QString::fromStdString(doc->Title());
+            }
+    choices << kAFile << kTheController;
+    bool ok = false;
+    const QString choice = QInputDialog::getItem(this, "Compare With", "Compare " + windowTitle() + " with:", choices,
+                                                 0, false, &ok);
+    if (!ok)
+        return;
+    const auto index = choices.indexOf(choice);
+    if (index >= 0 && std::size_t(index) < others.size())
+        CompareWith(*others[std::size_t(index)], choice);
+    else if (choice == kAFile)
+        CompareWithFile();
+    else
+        CompareWithController();
+}
+
+CCompareWnd* CSplitterFrame::CompareWith(const velquist::CTarn3Doc& other, const QString& otherName)
+{
+    auto* wnd = new CCompareWnd(velquist::ConfigComparison::Compare(m_doc, other),
+                                QString::fromStdString(m_doc.Title()), otherName, {m_doc.CodePage(), other.CodePage()},
+                                this, window());
+    wnd->show();
+    return wnd;
+}
+
+namespace {
+
+// A document for what is compared with this one: the same definitions and connection, no
+// values yet.
+std::unique_ptr<velquist::CTarn3Doc> emptyLike(const velquist::CTarn3Doc& doc, AppServices& services)
+{
+    auto copy = std::make_unique<velquist::CTarn3Doc>(
+        velquist::DefinitionSource(services.definitionsFolder, services.buildDefinition), services.ui);
+    std::string error;
+    if (!copy->Load(doc.Save(), error))
+        return nullptr;
+    copy->SetTitle(doc.Title());
+    velquist::ConfigComparison::ClearValues(*copy);
+    return copy;
+}
+
+} // namespace
+
+CCompareWnd* CSplitterFrame::CompareWithFile()
+{
+    const auto path = m_services.ui.ChooseOpenFile("Compare With", "", kConfigurationFilter);
+    if (!path)
+        return nullptr;
+    auto other = std::make_unique<velquist::CTarn3Doc>(
+        velquist::DefinitionSource(m_services.definitionsFolder, m_services.buildDefinition), m_services.ui);
+    std::string error;
+    const auto bytes = velquist::FileIo::ReadAll(*path);
+    if (!bytes || !other->Load(*bytes, error)) {
+        m_services.ui.MessageBox(error.empty() ? "The file " + path->string() + " cannot be read." : error);
+        return nullptr;
+    }
+    return CompareWith(*other, QString::fromStdString(path->filename().string()));
+}
+
+CCompareWnd* CSplitterFrame::CompareWithController()
+{
+    auto live = emptyLike(m_doc, m_services);
+    if (!live)
+        return nullptr;
+    ParameterTransfer transfer(*live, m_services.ports, m_services.errorLog);
+    CProgressWnd progress(window());
+    progress.Hide();
+    const auto outcome = transfer.ReadAllCommand(progress);
+    // The read's document goes now: it lets go of the port it took.
+    velquist::DeviceConnection(*live, m_services.ports).ReleasePort();
+    if (outcome != ParameterTransfer::Outcome::Complete) {
+        if (outcome != ParameterTransfer::Outcome::Cancelled)
+            m_services.ui.MessageBox("The controller could not be read completely: nothing was compared.");
+        return nullptr;
+    }
+    if (finishTransfer)
+        finishTransfer(progress);
+    return CompareWith(*live, "Controller");
+}
+
+bool CSplitterFrame::SelectCode(const velquist::HeldValue& where)
+{
+    using velquist::CDirectory;
+    const CDirectory* directory = nullptr;
+    for (const auto& d : m_doc.Directories()) {
+        if (d->Type() != where.directoryType)
+            continue;
+        const bool perInstance = d->Type() == CDirectory::Arm || d->HasInstancesPerArm();
+        const int instance = d->Type() == CDirectory::Arm ? where.arm : where.instance;
+        if (!perInstance || d->InstanceIndex() == instance) {
+            directory = d.get();
+            break;
+        }
+    }
+    if (!directory)
+        return false;
+    const velquist::CSubdirectory* section =
+        directory->Section(directory->PerInstanceSections() ? where.instance : where.sectionIndex);
+    const int arm = directory->HasInstancesPerArm() || directory->Type() == CDirectory::Arm ? where.arm : -1;
+    QTreeWidgetItem* found = nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it && !found; ++it) {
+        const auto item = m_tree->ItemOf(*it);
+        if (item.directory == directory && item.section == section && (arm < 0 || item.arm == arm))
+            found = *it;
+    }
+    if (!found)
+        return false;
+    Activate();
+    m_tree->setCurrentItem(found); // the frame then shows the section in the list
+    QTreeWidgetItem* row = m_list->RowOf(where.code);
+    if (row) {
+        m_list->setCurrentItem(row);
+        m_list->scrollToItem(row);
+        m_list->setFocus();
+    }
+    return row != nullptr;
+}
+
+void CSplitterFrame::OnFileExport()
+{
+    std::filesystem::path name = m_doc.PathName().empty() ? std::filesystem::path(m_doc.Title()) : m_doc.PathName();
+    name.replace_extension(".csv");
+    const auto path = m_services.ui.ChooseSaveFile("Export", name.string(), kCsvFilter);
+    if (path)
+        ExportCsv(*path);
+}
+
+bool CSplitterFrame::ExportCsv(const std::filesystem::path& file)
+{
+    const std::string text = velquist::ConfigurationCsv::Of(m_doc);
+    if (!velquist::FileIo::WriteAtomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+        m_services.ui.MessageBox("The file " + file.string() + " cannot be written.");
+        return false;
+    }
+    return true;
 }
 
 // --- Clipboard --------------------------------------------------------------------------------

@@ -5,8 +5,11 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
+class CCompareWnd;
 class CDirectoryView;
 class CParamListView;
 class CProgressWnd;
@@ -18,6 +21,7 @@ namespace velquist {
 class CDirectory;
 class CSubdirectory;
 class CTarn3Doc;
+struct HeldValue;
 } // namespace velquist
 
 // The window of a configuration document: the directory tree on the left, the codes of the
@@ -71,6 +75,28 @@ public:
     // How a finished transfer's progress window ends; by default it shows "&Close" and waits
     // for the person. Tests replace it to go on at once.
     std::function<void(CProgressWnd&)> finishTransfer;
+
+    // The other configurations open in the program, for Compare With... (set by the main
+    // window; none without it).
+    std::function<std::vector<velquist::CTarn3Doc*>()> openConfigurations;
+
+    // Compare With...: asks what to compare this document with (another open configuration,
+    // a file, or the controller) and shows the differences.
+    void OnCompareWith();
+    // The comparison window of this document with another; `otherName` heads its column.
+    CCompareWnd* CompareWith(const velquist::CTarn3Doc& other, const QString& otherName);
+    // Asks for a .T3X file and compares with it; null when none was chosen or it was refused.
+    CCompareWnd* CompareWithFile();
+    // Reads the whole controller into memory (the document is left as it is) and compares;
+    // null when the read did not complete (a partial read would show codes as missing).
+    CCompareWnd* CompareWithController();
+    // Selects a compared code in this window: its section in the tree, its row in the list.
+    // False when this document does not show that place (an arm not configured, no such code).
+    bool SelectCode(const velquist::HeldValue& where);
+
+    // File > Export: the document's values as a CSV file.
+    void OnFileExport();
+    bool ExportCsv(const std::filesystem::path& file);
 
     // The main window's commands on this frame.
     bool CanRun(Command command) const override;
