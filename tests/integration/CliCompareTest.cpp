@@ -119,7 +119,7 @@ TEST_F(CliCompareTest, VerifyAfterADumpIsEqualAndThenNamesTheOneCodeChangedOnThe
     ASSERT_EQ(Cli({"--port", sim.Link(), "read-all", base.string()}).exitCode, 0);
     // Three values the controller does not hold yet, one of them of arm 2's meter 2.
     Change(base, site, {{CDirectory::System, 0, 0, 103, "VERIFY ONE"},
-                        {CDirectory::System, 0, 0, 101, "VERIFY TWO"},
+                        {CDirectory::System, 0, 0, 202, "12.5"},
                         {CDirectory::Meter, 1, 1, 101, "VERIFY M2"}});
     const auto before = FileIo::ReadAll(site);
     EXPECT_EQ(Cli({"diff", base.string(), site.string()}).exitCode, 1);
@@ -136,13 +136,12 @@ TEST_F(CliCompareTest, VerifyAfterADumpIsEqualAndThenNamesTheOneCodeChangedOnThe
     EXPECT_EQ(verify.out, "");
     EXPECT_TRUE(Contains(verify.err, " different, 0 only in SITE.T3X, 0 only in the controller")) << verify.err;
 
-    ASSERT_EQ(Cli({"--port", sim.Link(), "send", "PC", "SY", "101", "SOMEONE ELSE"}).exitCode, 0);
+    ASSERT_EQ(Cli({"--port", sim.Link(), "send", "PC", "SY", "202", "13.5"}).exitCode, 0);
     const CliResult after = Cli({"--port", sim.Link(), "verify", site.string()});
     EXPECT_EQ(after.exitCode, 1) << after.err;
     const auto lines = Lines(after.out);
     ASSERT_EQ(lines.size(), 1u) << after.out;
-    EXPECT_EQ(lines[0].rfind("System 100-General Purpose 101 ", 0), 0u) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(": VERIFY TWO -> SOMEONE ELSE")) << lines[0];
+    EXPECT_EQ(lines[0], "System 200-Flow Control 202 Low Flow Start Volume: 12.5 -> 13.5");
     EXPECT_TRUE(FileIo::ReadAll(site) == before) << "verify never writes the file";
 }
 

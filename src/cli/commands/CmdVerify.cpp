@@ -4,6 +4,7 @@
 #include "ExitCode.h"
 #include "console/ConsoleProgress.h"
 #include "document/CTarn3Doc.h"
+#include "transfer/DeviceConnection.h"
 #include "views/ConfigComparison.h"
 
 #include <iostream>
@@ -44,8 +45,15 @@ int CmdVerify::VerifyFile(CliSession& session, const CTarn3Doc& fileDoc, const s
     ConsoleProgress progress(session.Line());
     ParameterTransfer transfer(*live, session.Ports(), session.ErrorLog());
     const auto outcome = transfer.ReadAllCommand(progress);
-    const int status = session.TransferExit(transfer, outcome, *live, progress, false);
+    int status = session.TransferExit(transfer, outcome, *live, progress, false);
     session.PrintErrorLog();
+    // A read that found the controller accepting programming left it in program mode, which a
+    // read-all ends when it saves; nothing is saved here, so it ends now.
+    if (!DeviceConnection(*live, session.Ports()).EndProgrammingAfterSave()) {
+        session.Line().Print("Warning: the controller may still be in program mode");
+        if (status == ExitCode::Ok)
+            status = ExitCode::Failed;
+    }
     if (status == ExitCode::Cancelled)
         return status;
     if (status != ExitCode::Ok) {
