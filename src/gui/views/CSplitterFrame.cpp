@@ -7,6 +7,7 @@
 #include "platform/ProfileFile.h"
 #include "transfer/DeviceConnection.h"
 #include "transfer/ParameterTransfer.h"
+#include "ui/Ui.h"
 #include "model/CParam.h"
 #include "model/DefinitionSource.h"
 #include "platform/FileIo.h"
@@ -270,8 +271,13 @@ CCompareWnd* CSplitterFrame::CompareWithController()
     CProgressWnd progress(window());
     progress.Hide();
     const auto outcome = transfer.ReadAllCommand(progress);
-    // The read's document goes now: it lets go of the port it took.
-    velquist::DeviceConnection(*live, m_services.ports).ReleasePort();
+    // Nothing is saved after this read: the program mode it may have entered ends now, and
+    // the read's document lets go of the port it took.
+    velquist::DeviceConnection connection(*live, m_services.ports);
+    const bool ended = connection.EndProgrammingAfterSave();
+    connection.ReleasePort();
+    if (!ended)
+        m_services.ui.MessageBox("The controller may still be in program mode.");
     if (outcome != ParameterTransfer::Outcome::Complete) {
         if (outcome != ParameterTransfer::Outcome::Cancelled)
             m_services.ui.MessageBox("The controller could not be read completely: nothing was compared.");
