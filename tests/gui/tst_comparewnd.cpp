@@ -141,6 +141,15 @@ private slots:
                 QVERIFY(e.frame->SelectCode(row.where));
         QCOMPARE(e.frame->directoryView()->ItemOf(e.frame->directoryView()->currentItem()).directory,
                  e.Dir(*e.doc, CDirectory::System, 0));
+
+        // A meter this configuration's arm layout does not have: said, nothing selected.
+        e.doc->SetParamNumber(CDirectory::Config, 5, 0, 1); // arm 2 with one meter
+        e.doc->UpdateAllViews();
+        QTreeWidgetItem* before = e.frame->directoryView()->currentItem();
+        w->ShowInFrame(meter);
+        QVERIFY2(w->NoteText().contains("Arm 2 Meter 2 300-Volume Accuracy 301 Code 301 is not shown in"),
+                 qPrintable(w->NoteText()));
+        QCOMPARE(e.frame->directoryView()->currentItem(), before);
         delete w;
     }
 

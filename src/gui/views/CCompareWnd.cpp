@@ -59,6 +59,10 @@ CCompareWnd::CCompareWnd(ConfigComparison comparison, const QString& firstName, 
     m_list->setHeaderLabels({"Directory", "Code", firstName, secondName, "Level"});
     layout->addWidget(m_list, 1);
 
+    m_note = new QLabel;
+    m_note->setObjectName("Note");
+    layout->addWidget(m_note);
+
     auto* buttons = new QDialogButtonBox;
     QPushButton* copy = buttons->addButton("&Copy", QDialogButtonBox::ActionRole);
     copy->setObjectName("CopyButton");
@@ -106,8 +110,11 @@ void CCompareWnd::fill()
         items << item;
     }
     m_list->addTopLevelItems(items);
-    for (int c = 0; c < m_list->columnCount(); ++c)
+    // Changed values are bold, wider than the plain text the contents are measured with.
+    for (int c = 0; c < m_list->columnCount(); ++c) {
         m_list->resizeColumnToContents(c);
+        m_list->setColumnWidth(c, m_list->columnWidth(c) + 16);
+    }
     // Room for the headers of the value columns too (the files' names).
     for (int c : {FirstColumn, SecondColumn})
         m_list->setColumnWidth(c, std::max(m_list->columnWidth(c),
@@ -167,5 +174,10 @@ void CCompareWnd::ShowInFrame(const QTreeWidgetItem* item)
     const auto* row = rowOf(item);
     if (!row || !m_frame)
         return;
-    m_frame->SelectCode(row->where);
+    const bool shown = m_frame->SelectCode(row->where);
+    m_note->setText(shown ? QString()
+                          : fromStd(row->where.Group() + " " + row->where.name) + " is not shown in " +
+                                m_frame->windowTitle().remove("[*]") + ": not in its arm layout or definitions.");
 }
+
+QString CCompareWnd::NoteText() const { return m_note->text(); }

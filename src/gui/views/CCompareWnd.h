@@ -35,8 +35,10 @@ public:
     void CopyList() const;
     // Shows only the rows of one directory ("Arm 2 Meter 1"); kAllDirectories for all.
     void SetDirectoryFilter(const QString& place);
-    // Selects the code of a row in the configuration window.
+    // Selects the code of a row in the configuration window; when that window does not show
+    // the code (its arm layout has no such meter, product or arm), says so below the list.
     void ShowInFrame(const QTreeWidgetItem* item);
+    QString NoteText() const;
 
 private:
     void fill();
@@ -48,4 +50,5 @@ private:
     QComboBox* m_filter = nullptr;
     QTreeWidget* m_list = nullptr;
     QLabel* m_summary = nullptr;
+    QLabel* m_note = nullptr;
 };

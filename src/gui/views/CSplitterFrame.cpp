@@ -206,7 +206,7 @@ void CSplitterFrame::OnCompareWith()
             }
     choices << kAFile << kTheController;
     bool ok = false;
-    const QString choice = QInputDialog::getItem(this, "Compare With", "Compare " + windowTitle() + " with:", choices,
+    const QString choice = QInputDialog::getItem(this, "Compare With", "Compare " + QString::fromStdString(m_doc.Title()) + " with:", choices,
                                                  0, false, &ok);
     if (!ok)
         return;
