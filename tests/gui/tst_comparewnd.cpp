@@ -1,6 +1,7 @@
 // The comparison window of a configuration: its rows, the directory filter, Copy, and a double
 // click that selects the code in the configuration window; File > Export's CSV file.
 #include "app/AppServices.h"
+#include "app/CProgressWnd.h"
 #include "comm/PortRegistry.h"
 #include "model/CDirectory.h"
 #include "model/CParam.h"
@@ -14,6 +15,7 @@
 
 #include "DocumentFixture.h"
 #include "GuiServices.h"
+#include "TransferFixture.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -49,9 +51,9 @@ struct CompareEnv {
             d->SetParamText(CDirectory::System, 101, 0, "TERMINAL");
             set(*d, CDirectory::Meter, 1, 1, 301, "1000");
         }
-        set(*other, CDirectory::Meter, 1, 1, 301, "1002");      // arm 2 meter 2
+        set(*other, CDirectory::Meter, 1, 1, 301, "1002"); // arm 2 meter 2
         other->SetParamText(CDirectory::System, 101, 0, "DEPOT"); // System
-        set(*other, CDirectory::Meter, 0, 1, 201, "7");         // arm 2 meter 1, only in the other
+        set(*other, CDirectory::Meter, 0, 1, 201, "7"); // arm 2 meter 1, only in the other
         CParamListView::ResetLastShown();
         frame = std::make_unique<CSplitterFrame>(*doc, gui.services);
     }
@@ -106,11 +108,13 @@ private slots:
         QCOMPARE(w->directoryFilter()->count(), 4); // all, System, Arm 2 Meter 1, Arm 2 Meter 2
         w->directoryFilter()->setCurrentText("Arm 2 Meter 2");
         w->CopyList();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Arm 2 Meter 2 300-Volume Accuracy 301 Code 301: 1000 -> 1002\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("Arm 2 Meter 2 300-Volume Accuracy 301 Code 301: 1000 -> 1002\n"));
         w->directoryFilter()->setCurrentText(CCompareWnd::kAllDirectories);
-        QCOMPARE(w->ListText(), QString("System 100-General Purpose 101 Code 101: TERMINAL -> DEPOT\n"
-                                        "Arm 2 Meter 1 200-Flow Control 201 Code 201: (missing) -> 007\n"
-                                        "Arm 2 Meter 2 300-Volume Accuracy 301 Code 301: 1000 -> 1002\n"));
+        QCOMPARE(w->ListText(),
+                 QString("System 100-General Purpose 101 Code 101: TERMINAL -> DEPOT\n"
+                         "Arm 2 Meter 1 200-Flow Control 201 Code 201: (missing) -> 007\n"
+                         "Arm 2 Meter 2 300-Volume Accuracy 301 Code 301: 1000 -> 1002\n"));
         delete w;
     }
 
@@ -151,6 +155,44 @@ private slots:
                  qPrintable(w->NoteText()));
         QCOMPARE(e.frame->directoryView()->currentItem(), before);
         delete w;
+    }
+
+    void compareWithTheControllerReadsIntoMemoryOnly()
+    {
+        test::TransferFixture t;
+        test::GuiServices gui(t);
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"CF 001", "1"},
+                                         {"CF 002", "0"},
+                                         {"SY 111", "42"},
+                                         {"1 M1 201", "17"}})
+            t.values[key] = value;
+        // The document holds the same but for System 111; levels as the controller gives them.
+        t.doc->SetParamNumber(CDirectory::Config, 1, 0, 1);
+        t.doc->SetParamNumber(CDirectory::Config, 2, 0, 0);
+        t.doc->SetParamText(CDirectory::System, 111, 0, "40");
+        t.doc->SetParamText(CDirectory::Meter, 201, 0, "17");
+        for (auto [type, code] : {std::pair{CDirectory::Config, 1},
+                                  {CDirectory::Config, 2},
+                                  {CDirectory::System, 111},
+                                  {CDirectory::Meter, 201}})
+            t.doc->FindParam(type, code)->securityLevel = 0;
+        t.doc->SetModifiedFlag(false);
+        CParamListView::ResetLastShown();
+        CSplitterFrame frame(*t.doc, gui.services);
+        frame.finishTransfer = [](CProgressWnd&) {};
+
+        CCompareWnd* w = frame.CompareWithController();
+        QVERIFY(w);
+        QCOMPARE(w->ListText(), QString("System 100-General Purpose 111 Code 111: 040 -> 042\n"));
+        QCOMPARE(t.doc->FindParam(CDirectory::System, 111)->Value(0), std::string("40"));
+        QVERIFY(!t.doc->IsModified());
+        delete w;
+
+        // Nothing answers: nothing is compared, and it is said.
+        t.controller->answer = [](int, const std::string&) { return std::nullopt; };
+        QVERIFY(!frame.CompareWithController());
+        QCOMPARE(t.ui.messages.back(),
+                 std::string("The controller could not be read completely: nothing was compared."));
     }
 
     void exportWritesTheCsvFile()

@@ -118,9 +118,10 @@ TEST_F(CliCompareTest, VerifyAfterADumpIsEqualAndThenNamesTheOneCodeChangedOnThe
     const auto base = home / "BASE.T3X", site = home / "SITE.T3X";
     ASSERT_EQ(Cli({"--port", sim.Link(), "read-all", base.string()}).exitCode, 0);
     // Three values the controller does not hold yet, one of them of arm 2's meter 2.
-    Change(base, site, {{CDirectory::System, 0, 0, 103, "VERIFY ONE"},
-                        {CDirectory::System, 0, 0, 202, "12.5"},
-                        {CDirectory::Meter, 1, 1, 101, "VERIFY M2"}});
+    Change(base, site,
+           {{CDirectory::System, 0, 0, 103, "VERIFY ONE"},
+            {CDirectory::System, 0, 0, 202, "12.5"},
+            {CDirectory::Meter, 1, 1, 101, "VERIFY M2"}});
     const auto before = FileIo::ReadAll(site);
     EXPECT_EQ(Cli({"diff", base.string(), site.string()}).exitCode, 1);
 
@@ -152,7 +153,8 @@ TEST_F(CliCompareTest, VerifyWithoutAControllerFailsAndNeverSaysEqual)
     const auto site = home / "SITE.T3X";
     ASSERT_EQ(Cli({"--port", sim.Link(), "read-all", site.string()}).exitCode, 0);
     // Nothing answers at address 42.
-    const CliResult result = Cli({"--port", sim.Link(), "--address", "42", "--on-error", "abort", "verify", site.string()});
+    const CliResult result =
+        Cli({"--port", sim.Link(), "--address", "42", "--on-error", "abort", "verify", site.string()});
     EXPECT_EQ(result.exitCode, 2) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(Contains(result.err, "codes compared")) << result.err;

@@ -37,7 +37,6 @@ void addSection(std::vector<HeldValue>& out, const CDirectory& dir, const CSubdi
         // Option codes show their stored "n text"; numbers in the definition's format.
         v.value = p->HasOptions() ? p->Value(std::size_t(index)) : p->DisplayValue(std::size_t(index));
         v.level = p->securityLevel;
-        v.param = p;
         out.push_back(std::move(v));
     }
 }

@@ -206,8 +206,8 @@ void CSplitterFrame::OnCompareWith()
             }
     choices << kAFile << kTheController;
     bool ok = false;
-    const QString choice = QInputDialog::getItem(this, "Compare With", "Compare " + QString::fromStdString(m_doc.Title()) + " with:", choices,
-                                                 0, false, &ok);
+    const QString choice = QInputDialog::getItem(
+        this, "Compare With", "Compare " + QString::fromStdString(m_doc.Title()) + " with:", choices, 0, false, &ok);
     if (!ok)
         return;
     const auto index = choices.indexOf(choice);
@@ -221,9 +221,9 @@ void CSplitterFrame::OnCompareWith()
 
 CCompareWnd* CSplitterFrame::CompareWith(const velquist::CTarn3Doc& other, const QString& otherName)
 {
-    auto* wnd = new CCompareWnd(velquist::ConfigComparison::Compare(m_doc, other),
-                                QString::fromStdString(m_doc.Title()), otherName, {m_doc.CodePage(), other.CodePage()},
-                                this, window());
+    auto* wnd =
+        new CCompareWnd(velquist::ConfigComparison::Compare(m_doc, other), QString::fromStdString(m_doc.Title()),
+                        otherName, {m_doc.CodePage(), other.CodePage()}, this, window());
     wnd->show();
     return wnd;
 }
