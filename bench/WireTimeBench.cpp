@@ -80,6 +80,10 @@ public:
     }
     std::optional<fs::path> ChooseOpenFile(std::string_view, std::string_view, std::string_view) override { return {}; }
     std::optional<fs::path> ChooseSaveFile(std::string_view, std::string_view, std::string_view) override { return {}; }
+    std::optional<std::size_t> ChooseFromList(std::string_view, const std::vector<std::string>& lines) override
+    {
+        return lines.empty() ? std::nullopt : std::optional<std::size_t>(0);
+    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void Beep() override {}
