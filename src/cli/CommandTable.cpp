@@ -4,6 +4,8 @@
 #include "commands/CmdDefsList.h"
 #include "commands/CmdDump.h"
 #include "commands/CmdDumpAll.h"
+#include "commands/CmdEqDump.h"
+#include "commands/CmdEqRead.h"
 #include "commands/CmdIdentify.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
@@ -36,6 +38,8 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdRead>},
         {"", make<CmdDump>},
         {"", make<CmdShow>},
+        {"eq", make<CmdEqRead>},
+        {"eq", make<CmdEqDump>},
     };
     return rows;
 }
@@ -44,6 +48,7 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
 {
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
+        {"eq", "Equation sets (.EQX): show, import and check them, read them from and dump them to the controller"},
     };
     return groups;
 }

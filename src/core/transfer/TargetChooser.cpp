@@ -62,18 +62,19 @@ TargetChooser::Binary TargetChooser::ForImage(const ImageTransferKind& kind, boo
     CTarn3Doc* doc = ChooseConfiguration();
     if (!doc)
         return {};
+    const Binary refused{nullptr, 0, doc};
     const TransferTarget target =
         TransferTarget::GetTransferPort(*doc, m_ports, writing ? kind.writeNeedsFullAccess : kind.readNeedsFullAccess);
     if (!target)
-        return {};
+        return refused;
     MiniProtocol* port = MiniProtocol::ForBinary(target.port, m_ui);
     if (!port)
-        return {};
+        return refused;
     if (kind.sameModelRevision) {
         const float revision = DeviceConnection(*doc, m_ports).QueryRevision();
         if (doc->Model() != CTarn3Doc::kControllerModel || std::fabs(revision - kProgramRevision) > 0.001f) {
             m_ui.MessageBox(kind.sameModelRevision);
-            return {};
+            return refused;
         }
     }
     return {port, target.address, doc};

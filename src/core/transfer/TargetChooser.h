@@ -34,7 +34,7 @@ public:
     struct Binary {
         MiniProtocol* port = nullptr;
         int address = 0;
-        CTarn3Doc* doc = nullptr;
+        CTarn3Doc* doc = nullptr; // the configuration chosen, also when a check failed
         explicit operator bool() const { return port != nullptr; }
     };
     Binary ForImage(const ImageTransferKind& kind, bool writing);

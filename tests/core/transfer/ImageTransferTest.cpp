@@ -51,6 +51,7 @@ struct Holder {
     std::uint32_t crc;
     std::optional<std::uint16_t> blockStatus; // a status for every data block instead
     bool emptyBlocks = false;
+    bool shortBlocks = false; // data replies that end inside the status word
     Bytes blockZero; // replaces block 0's data when not empty
 
     explicit Holder(Bytes b) : image(std::move(b)), announced(std::uint32_t(image.size())), crc(ImageTransferFixture::Crc(image)) {}
@@ -63,6 +64,8 @@ struct Holder {
                                                blockZero.empty() ? ImageTransferFixture::Announce(announced, crc) : blockZero);
         if (blockStatus)
             return ImageTransferFixture::Reply(request, *blockStatus);
+        if (shortBlocks)
+            return Bytes(request.begin(), request.begin() + 6);
         const std::size_t from = (block - 1) * slice;
         if (emptyBlocks || from >= image.size())
             return ImageTransferFixture::Reply(request, 0);
@@ -129,6 +132,8 @@ TEST(ImageTransfer, BlockReaderRefusesWhatItCannotTake)
         {"block 0 too short for size and CRC", [](Holder& h) { h.blockZero = {0, 0, 0, 40, 1, 2, 3}; },
          {"Error on COM1: - Protocol error in response"}, 1},
         {"a data block without data", [](Holder& h) { h.emptyBlocks = true; },
+         {"Error on COM1: - Protocol error in response"}, 2},
+        {"a data reply shorter than its head and status", [](Holder& h) { h.shortBlocks = true; },
          {"Error on COM1: - Protocol error in response"}, 2},
         {"a data block refused", [](Holder& h) { h.blockStatus = 0x8001; }, {"Error during read -  - Block Not Found"}, 2},
         {"CRC that does not match", [](Holder& h) { h.crc ^= 1; },
