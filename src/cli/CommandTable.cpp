@@ -4,6 +4,9 @@
 #include "commands/CmdDefsList.h"
 #include "commands/CmdDump.h"
 #include "commands/CmdDumpAll.h"
+#include "commands/CmdEqCheck.h"
+#include "commands/CmdEqImport.h"
+#include "commands/CmdEqShow.h"
 #include "commands/CmdIdentify.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
@@ -36,6 +39,9 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdRead>},
         {"", make<CmdDump>},
         {"", make<CmdShow>},
+        {"eq", make<CmdEqShow>},
+        {"eq", make<CmdEqImport>},
+        {"eq", make<CmdEqCheck>},
     };
     return rows;
 }
@@ -44,6 +50,7 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
 {
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
+        {"eq", "Equation sets (.EQX): show, import and check equations"},
     };
     return groups;
 }
