@@ -92,6 +92,7 @@ TEST_F(ParserFixture, ResultCodesOfFaultyExpressions)
         {"FOO", 2},
         {"1.2.3", 2},
         {"1E999", 2},
+        {"-1E39", 2}, // beyond single precision
         {"@", 2},
         {"@12AB", 2},
         {"@0", 3},
