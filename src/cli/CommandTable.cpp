@@ -4,8 +4,11 @@
 #include "commands/CmdDefsList.h"
 #include "commands/CmdDump.h"
 #include "commands/CmdDumpAll.h"
+#include "commands/CmdEqCheck.h"
 #include "commands/CmdEqDump.h"
+#include "commands/CmdEqImport.h"
 #include "commands/CmdEqRead.h"
+#include "commands/CmdEqShow.h"
 #include "commands/CmdIdentify.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
@@ -38,6 +41,9 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdRead>},
         {"", make<CmdDump>},
         {"", make<CmdShow>},
+        {"eq", make<CmdEqShow>},
+        {"eq", make<CmdEqImport>},
+        {"eq", make<CmdEqCheck>},
         {"eq", make<CmdEqRead>},
         {"eq", make<CmdEqDump>},
     };

@@ -6,6 +6,9 @@
 #include "document/CFileHeader.h"
 #include "equations/EquationTables.h"
 #include "equations/EquationText.h"
+#include "ui/Ui.h"
+
+#include <optional>
 
 namespace velquist {
 
@@ -39,6 +42,9 @@ std::vector<std::uint8_t> CEquationDoc::Save() const
 
 bool CEquationDoc::Load(std::span<const std::uint8_t> file, std::string& error)
 {
+    std::optional<WaitCursor> wait;
+    if (m_ui)
+        wait.emplace(*m_ui);
     // Read everything first, so that a refused file changes nothing.
     CFileHeader header;
     std::string name;
@@ -72,8 +78,6 @@ bool CEquationDoc::Load(std::span<const std::uint8_t> file, std::string& error)
     m_disableAll = disableAll;
     m_lines = std::move(lines);
     RefreshDisplayTexts();
-    SetModifiedFlag(false);
-    UpdateAllViews();
     return true;
 }
 

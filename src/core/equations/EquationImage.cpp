@@ -10,6 +10,7 @@
 #include "text/Format.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <set>
 
@@ -35,7 +36,7 @@ std::vector<std::uint8_t> constantBlock(EquationConstants& constants)
         out.u16be(kFloatTable);
         out.u16be(std::uint16_t(constants.floats.size()));
         for (double v : constants.floats)
-            out.f32be(float(v));
+            out.f32be(float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))));
     }
     if (!constants.integers.empty()) {
         out.u16be(kIntegerTable);

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 namespace velquist {
@@ -239,7 +241,8 @@ private:
         const char* first = token.data() + (token[0] == '+' ? 1 : 0);
         double v = 0;
         const auto [end, ec] = std::from_chars(first, token.data() + token.size(), v);
-        if (ec != std::errc() || end != token.data() + token.size())
+        // The controller holds floating constants in single precision.
+        if (ec != std::errc() || end != token.data() + token.size() || std::fabs(v) > double(FLT_MAX))
             return kUnrecognized;
         if (v > 255 || v < 0 || token.find('.') != std::string::npos) {
             // A negative number after an operand is a subtraction: "5 -3" is 5 - 3.

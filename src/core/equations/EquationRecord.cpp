@@ -5,6 +5,7 @@
 #include "equations/CEquationDoc.h"
 #include "equations/EquationConstants.h"
 #include "equations/EquationTables.h"
+#include "equations/EquationText.h"
 #include "model/DataItemCatalogue.h"
 #include "text/Format.h"
 #include "ui/Ui.h"
@@ -422,6 +423,11 @@ std::optional<CEquation> EquationRecord::DecodeLine(std::span<const std::uint8_t
     std::fill(firstNull, line.operators.end(), 0);
     if (line.OperatorIndex(0) == T::kIf && line.kinds[1] == CEquation::None)
         line.operators[0] = T::kNull;
+    // Operands the expression does not reach are left-overs of the IF move.
+    for (int s = EquationText::OperandsUsed(line); s < CEquation::kSlots; ++s) {
+        line.kinds[std::size_t(s)] = CEquation::None;
+        line.values[std::size_t(s)] = 0;
+    }
     return line;
 }
 

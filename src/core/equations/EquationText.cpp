@@ -51,18 +51,18 @@ std::string EquationText::OperandText(const CEquation& line, int slot)
     }
 }
 
-std::string EquationText::ExpressionText(const CEquation& line)
+namespace {
+
+// Walks the operator slots as the expression reads: `word` gets each operator's words,
+// `operand` each operand slot in turn. A lone operand (slot 0 NULL) is not walked.
+template <class Word, class Operand>
+void walkExpression(const CEquation& line, Word word, Operand operand)
 {
-    if (line.IsComment())
-        return line.text.size() > 3 ? line.text.substr(3) : std::string();
-    if (line.OperatorIndex(0) == EquationTables::kNull)
-        return OperandText(line, 0);
     const auto ops = EquationTables::Operators();
-    std::string text;
     int j = 0;
-    auto operand = [&] {
+    auto next = [&] {
         if (j < CEquation::kSlots)
-            text += OperandText(line, j) + " ";
+            operand(j);
         ++j;
     };
     for (int s = 0; s < CEquation::kOperatorSlots; ++s) {
@@ -70,18 +70,47 @@ std::string EquationText::ExpressionText(const CEquation& line)
         if (op == EquationTables::kNull || op == EquationTables::kAssign || op >= EquationTables::kOperatorCount)
             break;
         if (s == 0 && !ops[std::size_t(op)].unary)
-            operand();
-        text += std::string(ops[std::size_t(op)].name) + " ";
+            next();
+        word(std::string(ops[std::size_t(op)].name));
         if (line.HasNot(s))
-            text += "NOT ";
+            word("NOT");
         if (op == EquationTables::kIf && s + 1 < CEquation::kOperatorSlots &&
-            line.OperatorIndex(s + 1) < EquationTables::kOperatorCount && ops[std::size_t(line.OperatorIndex(s + 1))].unary) {
+            line.OperatorIndex(s + 1) < EquationTables::kOperatorCount &&
+            ops[std::size_t(line.OperatorIndex(s + 1))].unary) {
             ++s;
-            text += std::string(ops[std::size_t(line.OperatorIndex(s))].name) + " ";
+            word(std::string(ops[std::size_t(line.OperatorIndex(s))].name));
         }
-        operand();
+        next();
     }
+}
+
+} // namespace
+
+int EquationText::OperandsUsed(const CEquation& line)
+{
+    if (line.OperatorIndex(0) == EquationTables::kNull)
+        return 1;
+    int used = 0;
+    walkExpression(line, [](const std::string&) {}, [&](int j) { used = j + 1; });
+    return used;
+}
+
+std::string EquationText::ExpressionText(const CEquation& line)
+{
+    if (line.IsComment())
+        return line.text.size() > 3 ? line.text.substr(3) : std::string();
+    if (line.OperatorIndex(0) == EquationTables::kNull)
+        return OperandText(line, 0);
+    std::string text;
+    walkExpression(
+        line, [&](const std::string& word) { text += word + " "; },
+        [&](int j) { text += OperandText(line, j) + " "; });
     return text;
+}
+
+bool EquationText::HasArmPrefix(int group)
+{
+    return DataItemCatalogue::GroupIsPerArm(group) && group != kLoadArmConfigurationGroup && group != kLoadArmAlarmsGroup;
 }
 
 std::string EquationText::DataItemDescription(std::uint32_t key, const DataItemCatalogue* catalogue)
@@ -91,8 +120,7 @@ std::string EquationText::DataItemDescription(std::uint32_t key, const DataItemC
         return "???";
     const std::string group(DataItemCatalogue::GroupName(item->group));
     const int element = int(key & 0xFF);
-    const bool armPrefix = DataItemCatalogue::GroupIsPerArm(item->group) && item->group != kLoadArmConfigurationGroup &&
-                           item->group != kLoadArmAlarmsGroup;
+    const bool armPrefix = HasArmPrefix(item->group);
     // "%.0d" prints nothing for element 0.
     std::string text = item->elements == 0 ? Format("%s %s", group.c_str(), item->name.c_str())
                                             : Format("%s(%.0d) %s", group.c_str(), element, item->name.c_str());
