@@ -83,8 +83,9 @@ TEST_F(CliEquationTransferTest, FailedReadWritesNoFile)
         SCOPED_TRACE(c.simArgs.front());
         SimProcess sim(c.simArgs);
         ASSERT_TRUE(sim.Running());
-        if (c.simArgs.front() == "--bad-image-crc")
+        if (c.simArgs.front() == "--bad-image-crc") {
             ASSERT_EQ(Cli({"--port", sim.Link(), "eq", "dump", Path("set.EQX")}).exitCode, 0);
+        }
         const CliResult read = Cli({"--port", sim.Link(), "eq", "read", Path("back.EQX")});
         EXPECT_EQ(read.exitCode, 2);
         EXPECT_TRUE(Contains(read.err, c.message)) << read.err;
@@ -102,3 +103,5 @@ TEST_F(CliEquationTransferTest, DumpToATerminalLineIsRefusedBeforeAnyPacket)
     for (const auto& t : sim.FrameTextsReceived())
         EXPECT_FALSE(Contains(t, "SV ")) << t;
 }
+
+} // namespace velquist::test

@@ -2,6 +2,7 @@
 
 #include "CliSession.h"
 #include "ImageTransferCommand.h"
+#include "commands/EqSupport.h"
 #include "document/DocumentKinds.h"
 #include "equations/CEquationDoc.h"
 #include "model/DataItemCatalogue.h"
@@ -20,7 +21,7 @@ int CmdEqRead::Run(CliSession& session)
 {
     // The set names its data items by the catalogue of the definitions folder.
     DataItemCatalogue catalogue;
-    catalogue.LoadFromFile(session.DefinitionsDir() / DataItemCatalogue::kFileName);
+    EqSupport::LoadCatalogue(session, catalogue);
     return ImageTransferCommand::Read(session, DocumentKinds::kEquationSet, m_out,
                                       [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
                                           static_cast<CEquationDoc&>(doc).SetCatalogue(&catalogue);
