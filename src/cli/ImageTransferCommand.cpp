@@ -55,14 +55,15 @@ int ImageTransferCommand::Read(CliSession& session, std::string_view kind, const
 int ImageTransferCommand::Dump(CliSession& session, std::string_view kind, const std::filesystem::path& in,
                                const Transfer& dump)
 {
+    // A file of another kind is refused; one without a known extension is read as this kind.
+    if (const DocumentKind* named = DocumentKinds::ForPath(in); named && named->name != kind) {
+        session.Error(in.string() + " is not a document of kind " + std::string(kind) + " but " +
+                      std::string(named->name));
+        return ExitCode::Failed;
+    }
     auto doc = session.OpenDocument(in, kind);
     if (!doc)
         return ExitCode::Failed;
-    const DocumentKind* documentKind = DocumentKinds::Named(kind);
-    if (!documentKind || !documentKind->Matches(in)) {
-        session.Error(in.string() + " is not a document of kind " + std::string(kind));
-        return ExitCode::Failed;
-    }
     auto config = target(session);
     if (!config)
         return ExitCode::Failed;
