@@ -166,8 +166,11 @@ private:
         m_words[CEquation::kOperatorSlots - 1] = wordOf(T::kNull);
         m_words[std::size_t(e - 1)] = wordOf(T::kIf);
         m_operands[std::size_t(e)] = saved;
+        // Behind a unary operator the condition's operands are slots 1.. and the value slot 0:
+        // the value goes after them. (With one condition operand this is a swap of slots 0
+        // and 1; a plain swap would put the value in the middle of a longer condition.)
         if (unary1)
-            std::swap(m_operands[0], m_operands[1]);
+            std::rotate(m_operands.begin(), m_operands.begin() + 1, m_operands.begin() + e);
         if (null1 && e < CEquation::kOperatorSlots) {
             m_words[std::size_t(e)] = wordOf(T::kIf);
             ++e;
