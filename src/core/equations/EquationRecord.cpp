@@ -166,8 +166,11 @@ private:
         m_words[CEquation::kOperatorSlots - 1] = wordOf(T::kNull);
         m_words[std::size_t(e - 1)] = wordOf(T::kIf);
         m_operands[std::size_t(e)] = saved;
+        // Behind a unary operator the condition's operands are slots 1.. and the value slot 0:
+        // the value goes after them. (With one condition operand this is a swap of slots 0
+        // and 1; a plain swap would put the value in the middle of a longer condition.)
         if (unary1)
-            std::swap(m_operands[0], m_operands[1]);
+            std::rotate(m_operands.begin(), m_operands.begin() + 1, m_operands.begin() + e);
         if (null1 && e < CEquation::kOperatorSlots) {
             m_words[std::size_t(e)] = wordOf(T::kIf);
             ++e;
@@ -300,6 +303,127 @@ void moveIfBack(CEquation& line)
     line.values[0] = value;
 }
 
+// The fields of a record as they stand.
+struct RawRecord {
+    std::uint16_t number = 0, again = 0;
+    std::uint8_t enabled = 0;
+    std::array<std::uint8_t, CEquation::kSlots> kinds{};
+    std::array<std::uint32_t, CEquation::kSlots> values{};
+    std::array<std::uint32_t, CEquation::kOperatorSlots> words{};
+};
+
+RawRecord readRecord(std::span<const std::uint8_t, EquationRecord::kSize> record)
+{
+    ByteReader in(record); // the span is exactly one record: every read succeeds
+    RawRecord raw;
+    in.u16be(raw.number);
+    in.u16be(raw.again);
+    in.u8(raw.enabled);
+    for (auto& k : raw.kinds)
+        in.u8(k);
+    for (auto& v : raw.values)
+        in.u32be(v);
+    for (auto& w : raw.words)
+        in.u32be(w);
+    return raw;
+}
+
+// Constants keep their table index and temporaries their line position until the image is
+// fixed up; a controller key becomes a data item with its element index counted from 1.
+void decodeOperand(std::uint8_t kind, std::uint32_t value, const DataItemCatalogue* catalogue, Ui* ui,
+                   EquationRecord::DecodeNotes& notes, CEquation& line, std::size_t s)
+{
+    const double position = double(std::int32_t(value));
+    switch (kind) {
+    case EquationRecord::kFloatKind: line.kinds[s] = CEquation::FloatConstant, line.values[s] = position; return;
+    case EquationRecord::kIntegerKind: line.kinds[s] = CEquation::IntegerConstant, line.values[s] = position; return;
+    case EquationRecord::kTempBoolKind: line.kinds[s] = CEquation::TempBool, line.values[s] = position; return;
+    case EquationRecord::kTempFloatKind: line.kinds[s] = CEquation::TempFloat, line.values[s] = position; return;
+    case EquationRecord::kKeyKind: break;
+    default: return; // an unknown kind leaves the slot empty
+    }
+    std::uint32_t key = value;
+    const CParam* item = catalogue ? catalogue->FindDataItem(key) : nullptr;
+    // One past the item's highest element names nothing.
+    if (item && item->elements != 0 && (key & 0xFF) + 1 > item->elements)
+        item = nullptr;
+    if (!item) {
+        if (ui)
+            ui->MessageBox("Register referenced by equation line not found");
+        ++notes.unknownKeys;
+        key = 0;
+    } else if (item->elements != 0) {
+        key += 1;
+    }
+    line.kinds[s] = CEquation::DataItem;
+    line.values[s] = double(key);
+}
+
+// Operator words back to table indexes (a NOT variant as its operator with the NOT flag); the
+// IF or ANOP that only made a lone operand evaluable goes.
+bool decodeOperators(const RawRecord& raw, CEquation& line, EquationRecord::DecodeNotes& notes)
+{
+    const auto ops = T::Operators();
+    for (std::size_t s = 0; s < CEquation::kOperatorSlots; ++s) {
+        std::uint32_t code = raw.words[s];
+        std::int32_t flag = 0;
+        if (code >= 0x0119 && code <= 0x011C) {
+            flag = CEquation::kNotFlag;
+            code -= T::kNotCodeOffset;
+        }
+        const auto op = std::find_if(ops.begin(), ops.end(), [code](const auto& o) { return o.code == code; });
+        if (op == ops.end()) {
+            notes.error =
+                Format("line %u holds the unknown operator code %04X", unsigned(raw.number), unsigned(raw.words[s]));
+            return false;
+        }
+        line.operators[s] = std::int32_t(op - ops.begin()) | flag;
+    }
+    if (line.OperatorIndex(0) == T::kIf || line.OperatorIndex(0) == T::kAnop)
+        line.operators[0] = T::kNull;
+    return true;
+}
+
+// The operand after ":=" is the register the result goes to; without ":=" nothing is assigned.
+bool decodeDestination(const RawRecord& raw, const DataItemCatalogue* catalogue, CEquation& line,
+                       EquationRecord::DecodeNotes& notes)
+{
+    line.destination = T::kNotUsed;
+    for (std::size_t s = 0; s < CEquation::kOperatorSlots; ++s) {
+        if (line.OperatorIndex(int(s)) != T::kAssign)
+            continue;
+        const int target = lastOperand(line);
+        if (target < 0 || line.kinds[std::size_t(target)] != CEquation::DataItem ||
+            !destinationFromKey(std::uint32_t(line.values[std::size_t(target)]), catalogue, line)) {
+            notes.error = Format("line %u assigns its result to something that is not an output register",
+                                 unsigned(raw.number));
+            return false;
+        }
+        line.kinds[std::size_t(target)] = CEquation::None;
+        line.values[std::size_t(target)] = 0;
+        line.operators[s] = T::kNull;
+        return true;
+    }
+    return true;
+}
+
+// Words after the first NULL are the encoder's filling, not part of the expression; an IF
+// left without an operand after it is the one a lone TEMPBOOL operand was sent with; operands
+// the expression does not reach are left-overs of the IF move. So a line read back is the line
+// as typed, and sends the same record again.
+void dropFilling(CEquation& line)
+{
+    const auto firstNull = std::find_if(line.operators.begin(), line.operators.begin() + CEquation::kOperatorSlots,
+                                        [](std::int32_t o) { return (o & 0xFF) == T::kNull; });
+    std::fill(firstNull, line.operators.end(), 0);
+    if (line.OperatorIndex(0) == T::kIf && line.kinds[1] == CEquation::None)
+        line.operators[0] = T::kNull;
+    for (int s = EquationText::OperandsUsed(line); s < CEquation::kSlots; ++s) {
+        line.kinds[std::size_t(s)] = CEquation::None;
+        line.values[std::size_t(s)] = 0;
+    }
+}
+
 } // namespace
 
 int EquationRecord::ConstantBytes(const CEquation& line)
@@ -326,108 +450,21 @@ std::optional<CEquation> EquationRecord::DecodeLine(std::span<const std::uint8_t
                                                     const DataItemCatalogue* catalogue, Ui* ui, DecodeNotes& notes)
 {
     notes.error.clear();
-    ByteReader in(record);
-    std::uint16_t number = 0, again = 0;
-    std::uint8_t enabled = 0;
-    in.u16be(number);
-    in.u16be(again);
-    if (number == 0 && again == 0)
-        return std::nullopt;
-    in.u8(enabled);
-    std::array<std::uint8_t, CEquation::kSlots> kinds{};
-    std::array<std::uint32_t, CEquation::kSlots> values{};
-    std::array<std::uint32_t, CEquation::kOperatorSlots> words{};
-    for (auto& k : kinds)
-        in.u8(k);
-    for (auto& v : values)
-        in.u32be(v);
-    for (auto& w : words)
-        in.u32be(w);
-
+    const RawRecord raw = readRecord(record);
+    if (raw.number == 0 && raw.again == 0)
+        return std::nullopt; // the end record
     CEquation line;
     line.text.clear();
-    line.disabled = enabled ? 0 : 1;
-    for (std::size_t s = 0; s < CEquation::kSlots; ++s) {
-        const double position = double(std::int32_t(values[s])); // table index or line position
-        switch (kinds[s]) {
-        case kFloatKind: line.kinds[s] = CEquation::FloatConstant, line.values[s] = position; break;
-        case kIntegerKind: line.kinds[s] = CEquation::IntegerConstant, line.values[s] = position; break;
-        case kTempBoolKind: line.kinds[s] = CEquation::TempBool, line.values[s] = position; break;
-        case kTempFloatKind: line.kinds[s] = CEquation::TempFloat, line.values[s] = position; break;
-        case kKeyKind: {
-            std::uint32_t key = values[s];
-            const CParam* item = catalogue ? catalogue->FindDataItem(key) : nullptr;
-            // Back to the 1-based element index; one past the item's elements names nothing.
-            if (item && item->elements != 0 && (key & 0xFF) + 1 > item->elements)
-                item = nullptr;
-            if (!item) {
-                if (ui)
-                    ui->MessageBox("Register referenced by equation line not found");
-                ++notes.unknownKeys;
-                key = 0;
-            } else if (item->elements != 0) {
-                key += 1;
-            }
-            line.kinds[s] = CEquation::DataItem;
-            line.values[s] = double(key);
-            break;
-        }
-        default: break;
-        }
-    }
-
-    const auto ops = T::Operators();
-    for (std::size_t s = 0; s < CEquation::kOperatorSlots; ++s) {
-        std::uint32_t code = words[s];
-        std::int32_t flag = 0;
-        if (code >= 0x0119 && code <= 0x011C) {
-            flag = CEquation::kNotFlag;
-            code -= T::kNotCodeOffset;
-        }
-        const auto op = std::find_if(ops.begin(), ops.end(), [code](const auto& o) { return o.code == code; });
-        if (op == ops.end()) {
-            notes.error = Format("line %u holds the unknown operator code %04X", unsigned(number), unsigned(words[s]));
-            return std::nullopt;
-        }
-        line.operators[s] = std::int32_t(op - ops.begin()) | flag;
-    }
-    if (line.OperatorIndex(0) == T::kIf || line.OperatorIndex(0) == T::kAnop)
-        line.operators[0] = T::kNull;
-
-    line.destination = T::kNotUsed;
-    for (std::size_t s = 0; s < CEquation::kOperatorSlots; ++s) {
-        if (line.OperatorIndex(int(s)) != T::kAssign)
-            continue;
-        const int target = lastOperand(line);
-        line.destination = T::kFirstDigOut;
-        if (target < 0 || line.kinds[std::size_t(target)] != CEquation::DataItem ||
-            !destinationFromKey(std::uint32_t(line.values[std::size_t(target)]), catalogue, line)) {
-            notes.error = Format("line %u assigns its result to something that is not an output register",
-                                 unsigned(number));
-            return std::nullopt;
-        }
-        line.kinds[std::size_t(target)] = CEquation::None;
-        line.values[std::size_t(target)] = 0;
-        line.operators[s] = T::kNull;
-        break;
-    }
+    line.disabled = raw.enabled ? 0 : 1;
+    for (std::size_t s = 0; s < CEquation::kSlots; ++s)
+        decodeOperand(raw.kinds[s], raw.values[s], catalogue, ui, notes, line, s);
+    if (!decodeOperators(raw, line, notes) || !decodeDestination(raw, catalogue, line, notes))
+        return std::nullopt;
     for (std::size_t s = 0; s < CEquation::kSlots; ++s)
         if (line.kinds[s] == CEquation::DataItem)
             registerOperand(line, s);
     moveIfBack(line);
-
-    // Words after the first NULL are the encoder's filling, not part of the expression; and
-    // an IF left without an operand after it is the one a lone TEMPBOOL operand was sent with.
-    const auto firstNull = std::find_if(line.operators.begin(), line.operators.begin() + CEquation::kOperatorSlots,
-                                        [](std::int32_t o) { return (o & 0xFF) == T::kNull; });
-    std::fill(firstNull, line.operators.end(), 0);
-    if (line.OperatorIndex(0) == T::kIf && line.kinds[1] == CEquation::None)
-        line.operators[0] = T::kNull;
-    // Operands the expression does not reach are left-overs of the IF move.
-    for (int s = EquationText::OperandsUsed(line); s < CEquation::kSlots; ++s) {
-        line.kinds[std::size_t(s)] = CEquation::None;
-        line.values[std::size_t(s)] = 0;
-    }
+    dropFilling(line);
     return line;
 }
 

@@ -95,6 +95,21 @@ TEST_F(RecordFixture, EncodesOperandsAndFlags)
     EXPECT_EQ(constants.floats, (std::vector<double>{2.5, 3.141592653589793}));
 }
 
+// "value IF NOT a AND b": the condition NOT a AND b first, then IF and the value (the value
+// also stays in the slot after it, as it does behind a single condition operand).
+TEST_F(RecordFixture, MovesTheIfBehindANegatedCondition)
+{
+    const CEquation& one = Add(T::kTempBool, 1, "USERBOOL1 IF NOT USERBOOL9");
+    EquationConstants constants;
+    EXPECT_EQ(EquationRecord::EncodeLine(one, set, constants),
+              Record(0, 1, {0xFD, 0xFD, 0xFD, 0, 0}, {0x06200008, 0x06200000, 0x06200000, 0, 0},
+                     {0x010B, 0x010C, 0x010C, 0x0100}));
+    const CEquation& two = Add(T::kTempBool, 2, "USERBOOL1 IF NOT USERBOOL9 AND USERBOOL2");
+    EXPECT_EQ(EquationRecord::EncodeLine(two, set, constants),
+              Record(0, 1, {0xFD, 0xFD, 0xFD, 0xFD, 0}, {0x06200008, 0x06200001, 0x06200000, 0x06200000, 0},
+                     {0x010B, 0x0115, 0x010C, 0x0100}));
+}
+
 TEST_F(RecordFixture, ConstantBytesCountUpToTheFirstEmptySlot)
 {
     struct Case {
@@ -197,6 +212,8 @@ TEST_F(RecordFixture, EncodeThenDecodeGivesTheExpressionBack)
         {T::kUserAlarm, 0, "USERBOOL9 IF USERBOOL9 OR USERBOOL3"},
         {T::kFirstTimer, 4, "USERBOOL1 IF NOT USERBOOL9"},
         {T::kTempBool, 4, "USERBOOL1 IF NOT USERBOOL9"},
+        {T::kTempBool, 6, "USERBOOL1 IF NOT USERBOOL9 AND USERBOOL2"},
+        {T::kUserBool, 2, "USERBOOL1 IF NOT USERBOOL9 OR USERBOOL3"},
         {T::kUserBool, 1, "NOT USERBOOL9 XOR USERBOOL4"},
         {T::kFirstAnaOut + 1, 2, "SQRT USERFLOAT9 + USERFLOAT2"},
         {T::kTempFloat, 2, "USERFLOAT1 + USERFLOAT2 + USERFLOAT3 + USERFLOAT4 + USERFLOAT5"},
