@@ -1,11 +1,14 @@
 // Reads every value of a full six-arm configuration from velquist-sim and compares the time it
 // takes with the pure line time of the bytes exchanged, the physical limit of the line. A
-// second, unpaced run gives the program's own CPU time per command.
+// second, unpaced run gives the program's own CPU time per command. Then the same for the
+// dump of an equation set of 150 lines (one binary packet per line).
 //
 //   velquist_wire_bench [--sim PATH] [--baud 38400]
 
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
+#include "equations/CEquation.h"
+#include "equations/CEquationDoc.h"
 #include "model/CDirectory.h"
 #include "transfer/DefinitionBuilder.h"
 #include "model/DefinitionSource.h"
@@ -13,7 +16,10 @@
 #include "platform/SerialStreamFactory.h"
 #include "retrieval/DownloadErrorLog.h"
 #include "transfer/DeviceConnection.h"
+#include "transfer/EquationTransfer.h"
 #include "transfer/ParameterTransfer.h"
+#include "transfer/TargetChooser.h"
+#include "ui/Progress.h"
 #include "ui/Ui.h"
 
 #include <chrono>
@@ -26,6 +32,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 using namespace velquist;
@@ -80,6 +87,10 @@ public:
     }
     std::optional<fs::path> ChooseOpenFile(std::string_view, std::string_view, std::string_view) override { return {}; }
     std::optional<fs::path> ChooseSaveFile(std::string_view, std::string_view, std::string_view) override { return {}; }
+    std::optional<std::size_t> ChooseFromList(std::string_view, const std::vector<std::string>& lines) override
+    {
+        return lines.empty() ? std::nullopt : std::optional<std::size_t>(0);
+    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void Beep() override {}
@@ -163,6 +174,91 @@ RunResult readAll(const fs::path& dir, const fs::path& link, int baud)
     return r;
 }
 
+// A progress window nobody looks at.
+class NoProgress : public Progress {
+public:
+    void SetCaption(std::string_view) override {}
+    void SetText(std::string_view) override {}
+    void SetRange(int, int, int) override {}
+    int SetPos(int p) override { return std::exchange(m_pos, p); }
+    int GetPos() const override { return m_pos; }
+    int SetStep(int s) override { return std::exchange(m_step, s); }
+    int GetStep() const override { return m_step; }
+    void Clear() override {}
+    void Hide() override {}
+    void Show() override {}
+    void PeekAndPump(bool, bool) override {}
+    bool Cancelled() const override { return false; }
+
+private:
+    int m_pos = 0, m_step = 1;
+};
+
+// 150 lines "TEMPFLOATn = <n> * 2.5" (an integer and a floating constant each).
+void fillEquationSet(CEquationDoc& set)
+{
+    set.OnNewDocument();
+    for (int n = 1; n <= 150; ++n) {
+        CEquation line;
+        line.destination = 2; // TEMPFLOAT
+        line.destinationIndex = std::int16_t(n);
+        line.kinds[0] = CEquation::IntegerConstant;
+        line.values[0] = n % 200;
+        line.operators[0] = 17; // "*"
+        line.kinds[1] = CEquation::FloatConstant;
+        line.values[1] = 2.5;
+        set.Lines().push_back(line);
+    }
+}
+
+// Dumps the equation set to the controller the definitions were built from.
+RunResult equationDump(const fs::path& dir, const fs::path& link, int baud)
+{
+    QuietUi ui;
+    ProfileFile settings(dir / "VQ3X.INI");
+    settings.WriteString("Ports", "COM1", link.string());
+    settings.WriteString("Comm", "COM1", std::to_string(baud) + ",N,8,1");
+    RunResult r;
+    SerialStreamFactory serial(settings);
+    PortRegistry ports(ui, settings, [&](int com) {
+        return std::make_unique<CountingStream>(serial(com), r.read, r.written, r.commands);
+    });
+    CTarn3Doc doc(DefinitionSource(dir / "defs"), ui);
+    doc.OnNewDocument();
+    doc.SetPort(1);
+    doc.SetProtocol(CTarn3Doc::Minicomputer);
+    CEquationDoc set;
+    fillEquationSet(set);
+    TargetChooser chooser({&doc}, ports, ui);
+    NoProgress progress;
+    const double cpu0 = cpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    r.ok = EquationTransfer(chooser, ui).DumpToDevice(set, progress) == TransferOutcome::Complete;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.cpu = cpuSeconds() - cpu0;
+    return r;
+}
+
+// One row: line time against elapsed time of a paced run, CPU per command of an unpaced one.
+void report(const char* what, const RunResult& paced, const RunResult& unpaced, int baud)
+{
+    // The simulator sends its replies at the line rate, but a pseudo-terminal hands the
+    // program's own bytes over at once; on a real line they take their line time too, so it is
+    // added to the elapsed time.
+    const double replyTime = double(paced.read) * 10.0 / baud;
+    const double requestTime = double(paced.written) * 10.0 / baud;
+    const double lineTime = replyTime + requestTime;
+    const double onALine = paced.seconds + requestTime;
+    std::printf("%s: %zu commands, %zu bytes sent, %zu bytes received\n", what, paced.commands, paced.written,
+                paced.read);
+    std::printf("paced at %d bit/s: %.2f s elapsed for %.2f s of replies on the line (%+.1f %%)\n", baud, paced.seconds,
+                replyTime, (paced.seconds / replyTime - 1.0) * 100.0);
+    std::printf("on a real line: %.2f s against a line time of %.2f s (%+.1f %%)\n", onALine, lineTime,
+                (onALine / lineTime - 1.0) * 100.0);
+    std::printf("unpaced: %.2f s elapsed, program CPU %.1f us per command\n", unpaced.seconds,
+                unpaced.cpu / double(unpaced.commands) * 1e6);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,37 +274,27 @@ int main(int argc, char** argv)
     const fs::path dir = fs::temp_directory_path() / ("velquist-wire-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
 
-    RunResult unpaced, paced;
+    RunResult unpaced, paced, eqUnpaced, eqPaced;
     {
         Sim sim;
         if (!startSim(sim, simPath, dir / "link", false))
             return std::cerr << "the simulator did not start\n", 1;
         unpaced = readAll(dir, dir / "link", baud);
+        eqUnpaced = equationDump(dir, dir / "link", baud);
     }
     {
         Sim sim;
         if (!startSim(sim, simPath, dir / "link", true))
             return std::cerr << "the simulator did not start\n", 1;
         paced = readAll(dir, dir / "link", baud);
+        eqPaced = equationDump(dir, dir / "link", baud);
     }
     fs::remove_all(dir);
     if (!unpaced.ok || !paced.ok)
         return std::cerr << "read all failed\n", 1;
-
-    // The simulator sends its replies at the line rate, but a pseudo-terminal hands the
-    // program's own bytes over at once; on a real line they take their line time too, so it is
-    // added to the elapsed time.
-    const double replyTime = double(paced.read) * 10.0 / baud;
-    const double requestTime = double(paced.written) * 10.0 / baud;
-    const double lineTime = replyTime + requestTime;
-    const double onALine = paced.seconds + requestTime;
-    std::printf("read all: %zu commands, %zu bytes sent, %zu bytes received\n", paced.commands, paced.written,
-                paced.read);
-    std::printf("paced at %d bit/s: %.2f s elapsed for %.2f s of replies on the line (%+.1f %%)\n", baud, paced.seconds,
-                replyTime, (paced.seconds / replyTime - 1.0) * 100.0);
-    std::printf("on a real line: %.2f s against a line time of %.2f s (%+.1f %%)\n", onALine, lineTime,
-                (onALine / lineTime - 1.0) * 100.0);
-    std::printf("unpaced: %.2f s elapsed, program CPU %.1f us per command\n", unpaced.seconds,
-                unpaced.cpu / double(unpaced.commands) * 1e6);
+    if (!eqUnpaced.ok || !eqPaced.ok)
+        return std::cerr << "equation dump failed\n", 1;
+    report("read all", paced, unpaced, baud);
+    report("equation dump", eqPaced, eqUnpaced, baud);
     return 0;
 }

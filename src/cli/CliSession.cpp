@@ -106,6 +106,8 @@ std::unique_ptr<CTarn3Doc> CliSession::NewDocument(bool withDefinitions)
     return doc;
 }
 
+std::unique_ptr<CDocument> CliSession::NewDocumentOf(const DocumentKind& kind) { return newDocument(kind); }
+
 std::unique_ptr<CDocument> CliSession::newDocument(const DocumentKind& kind)
 {
     const DefinitionSource source(DefinitionsDir(), [this](int type, const std::filesystem::path& file) {

@@ -59,6 +59,9 @@ public:
     // window opens files with); a name without a known extension is read as `fallbackKind`
     // when one is given. Null after a message.
     std::unique_ptr<CDocument> OpenDocument(const std::filesystem::path& file, std::string_view fallbackKind = {});
+    // A fresh document of `kind` (missing definition files fetched from COM1); null after a
+    // message.
+    std::unique_ptr<CDocument> NewDocumentOf(const DocumentKind& kind);
     // A configuration from a file (.T3X, or a name without a known extension), with the
     // connection options given on the command line put over its own. Null after a message,
     // also when the file is a document of another kind.

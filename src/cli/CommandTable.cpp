@@ -6,6 +6,11 @@
 #include "commands/CmdDefsList.h"
 #include "commands/CmdDump.h"
 #include "commands/CmdDumpAll.h"
+#include "commands/CmdEqCheck.h"
+#include "commands/CmdEqDump.h"
+#include "commands/CmdEqImport.h"
+#include "commands/CmdEqRead.h"
+#include "commands/CmdEqShow.h"
 #include "commands/CmdIdentify.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
@@ -42,6 +47,11 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdDiff>},
         {"", make<CmdVerify>},
         {"", make<CmdCalc>},
+        {"eq", make<CmdEqShow>},
+        {"eq", make<CmdEqImport>},
+        {"eq", make<CmdEqCheck>},
+        {"eq", make<CmdEqRead>},
+        {"eq", make<CmdEqDump>},
     };
     return rows;
 }
@@ -50,6 +60,7 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
 {
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
+        {"eq", "Equation sets (.EQX): show, import and check them, read them from and dump them to the controller"},
     };
     return groups;
 }

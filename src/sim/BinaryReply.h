@@ -15,6 +15,7 @@ struct BinaryReply {
 // Status words the simulator gives itself.
 inline constexpr std::uint16_t kStatusOk = 0x0000;
 inline constexpr std::uint16_t kStatusBadMessageFormat = 0x8002;
+inline constexpr std::uint16_t kStatusOutOfSequence = 0x8003;
 inline constexpr std::uint16_t kStatusBadCrc = 0x8006;
 inline constexpr std::uint16_t kStatusCodeNotUsed = 0x8017;
 

@@ -1,6 +1,8 @@
 #include "Controller.h"
 
 #include "DefinitionPart.h"
+#include "ImageKinds.h"
+#include "ImagePart.h"
 #include "LineTestPart.h"
 #include "ProgramCodePart.h"
 
@@ -21,6 +23,7 @@ Controller::Controller(ControllerSettings settings)
     AddPart(std::make_unique<ProgramCodePart>());
     AddPart(std::make_unique<DefinitionPart>());
     AddPart(std::make_unique<LineTestPart>());
+    AddPart(std::make_unique<ImagePart>(ImageKinds::Equations()));
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)

@@ -11,6 +11,7 @@ struct ControllerSettings {
     std::uint32_t signature = 0x34B21A75;         // the "GP" answer (revision 10.26)
     bool displayTerminal = false;                 // a display terminal: no program codes
     bool locked = false;                          // programming lock: "PC" and "XC" are refused
+    bool badImageCrc = false;                     // every image read announces a wrong CRC-32
 };
 
 } // namespace velquist::sim

@@ -14,8 +14,10 @@ ImagePart::ImagePart(ImageKind kind)
 
 void ImagePart::Register(Controller& controller)
 {
-    controller.AddBinary(m_kind.readFunction,
-                         [this](const BinaryRequest& r) { return m_sender.Answer(r.body(), m_image); });
+    const bool wrongCrc = controller.settings().badImageCrc;
+    controller.AddBinary(m_kind.readFunction, [this, wrongCrc](const BinaryRequest& r) {
+        return m_sender.Answer(r.body(), m_image, wrongCrc);
+    });
     controller.AddBinary(m_kind.writeFunction, [this](const BinaryRequest& r) {
         std::optional<std::vector<std::uint8_t>> complete;
         BinaryReply reply = m_receiver.Block(r.body(), complete);
@@ -25,8 +27,12 @@ void ImagePart::Register(Controller& controller)
     });
     if (m_kind.finalFunction)
         controller.AddBinary(*m_kind.finalFunction, [this](const BinaryRequest& r) {
+            // A one-byte function is itself the first byte of what the packet carries.
+            std::vector<std::uint8_t> bytes = r.body();
+            if (*m_kind.finalFunction <= 0xFF)
+                bytes.insert(bytes.begin(), r.head()[3]);
             std::optional<std::vector<std::uint8_t>> complete;
-            BinaryReply reply = m_receiver.Final(r.body(), complete);
+            BinaryReply reply = m_receiver.Final(bytes, complete);
             if (complete)
                 Keep(std::move(*complete));
             return reply;

@@ -21,18 +21,19 @@ public:
     // A block of the kind's write function (`request`: the bytes after the function). When
     // it completes an image whose CRC matches, `complete` holds the image.
     BinaryReply Block(std::span<const std::uint8_t> request, std::optional<std::vector<std::uint8_t>>& complete);
-    // The final packet of a kind that has one.
+    // The final packet of a kind that has one: the image's last bytes and the CRC-32.
     BinaryReply Final(std::span<const std::uint8_t> request, std::optional<std::vector<std::uint8_t>>& complete);
 
     bool Receiving() const { return m_receiving; }
 
 private:
     BinaryReply Finish(std::span<const std::uint8_t> crc, std::optional<std::vector<std::uint8_t>>& complete);
-    BinaryReply Refuse();
+    BinaryReply Refuse(std::uint16_t status = kStatusBadMessageFormat);
     void Reset();
 
     const ImageKind& m_kind;
     bool m_receiving = false;
+    bool m_haveLength = false;
     std::size_t m_length = 0;        // the announced size (lengthFirst)
     std::vector<std::uint8_t> m_image;
     std::vector<std::uint8_t> m_crc; // the bytes after the announced size

@@ -8,7 +8,8 @@
 
 namespace velquist::sim {
 
-BinaryReply ImageSender::Answer(std::span<const std::uint8_t> request, std::span<const std::uint8_t> image) const
+BinaryReply ImageSender::Answer(std::span<const std::uint8_t> request, std::span<const std::uint8_t> image,
+                                bool wrongCrc) const
 {
     ByteReader in(request);
     std::uint16_t block = 0;
@@ -17,7 +18,7 @@ BinaryReply ImageSender::Answer(std::span<const std::uint8_t> request, std::span
     ByteWriter out;
     if (block == 0) {
         out.u32be(std::uint32_t(image.size()));                     // 7..10 size
-        out.u32be(Crc32Compute(image.data(), image.size()));         // 11..14 CRC-32
+        out.u32be(Crc32Compute(image.data(), image.size()) ^ (wrongCrc ? 0x00010000u : 0u)); // 11..14 CRC-32
         return BinaryReply{kStatusOk, out.take()};
     }
     const std::size_t from = (std::size_t(block) - 1) * m_kind.sliceSize;

@@ -15,7 +15,9 @@ public:
     explicit ImageSender(const ImageKind& kind) : m_kind(kind) {}
 
     // `request`: the bytes after the function (the block number, u16, most significant first).
-    BinaryReply Answer(std::span<const std::uint8_t> request, std::span<const std::uint8_t> image) const;
+    // `wrongCrc` announces a CRC-32 that does not match the image.
+    BinaryReply Answer(std::span<const std::uint8_t> request, std::span<const std::uint8_t> image,
+                       bool wrongCrc = false) const;
 
 private:
     const ImageKind& m_kind;

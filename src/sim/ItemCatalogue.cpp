@@ -32,8 +32,9 @@ constexpr int kRecipes = 50;
 constexpr int kBatches = 10;
 constexpr int kBays = 2;
 constexpr int kUserRegisters = 100;
-// Digital output n (1-based) is element 0x2A + n of the output command item.
-constexpr int kOutputCommandElements = 0x2A + kDigitalOutputs;
+// Digital output n (1-based) is element 0x2A + n of the output command item in the device's
+// 0-based form, so the item needs one element more than the last output's.
+constexpr int kOutputCommandElements = 0x2A + kDigitalOutputs + 1;
 
 constexpr double kLargestCount = 16777215; // exact in single precision
 
@@ -324,7 +325,7 @@ void AddCommands(ItemList& c)
 
     c.Group(31);
     c.Int(kDigital, "Digital Output Command", kOutputCommandElements, 0, 1,
-          "Drives output n at element 42 + n", OffOn());
+          "Drives output n at element 43 + n", OffOn());
 
     c.Group(32);
     c.Float("User Float Register", kUserRegisters, -999999, 999999, 3, "Register for equations and the host");

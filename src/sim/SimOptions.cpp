@@ -49,6 +49,8 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.add_option("--signature", signature, "firmware signature to report instead (hex)");
     app.add_flag("--display-terminal", m_displayTerminal, "answer as a display terminal");
     app.add_flag("--locked", m_locked, "refuse program commands (programming lock)");
+    app.add_flag("--bad-image-crc", m_badImageCrc,
+                 "announce a wrong CRC-32 for every image read (equations), which the program must refuse");
     app.add_flag("--echo", m_faults.echo, "loop every byte back and answer nothing");
     app.add_option("--noise", m_faults.noise, "rate of stray bytes before a reply")->check(CLI::Range(0.0, 1.0));
     app.add_option("--drop", m_faults.drop, "rate of replies not sent")->check(CLI::Range(0.0, 1.0));
@@ -64,7 +66,7 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.add_flag("--verbose", m_verbose, "trace every frame received and sent on stderr");
     app.footer("Each controller is a six-arm controller with a small site configured: it answers\n"
                "PV/PC (program-code values), XV/XC (security levels), GP, LO and the binary\n"
-               "definition requests. PC and XC are accepted unless --locked (then NO24) and put\n"
+               "definition requests and the equation set image (SV 04 12 and 04 13). PC and XC are accepted unless --locked (then NO24) and put\n"
                "the controller in program mode; LO ends it, and the next accepted PC or XC starts\n"
                "it again, as a remote log-in would, so dumps can follow one another.");
     try {
@@ -88,6 +90,7 @@ bool SimOptions::Resolve(const std::string& addresses, const std::vector<std::st
     ControllerSettings base;
     base.displayTerminal = m_displayTerminal;
     base.locked = m_locked;
+    base.badImageCrc = m_badImageCrc;
     if (!signature.empty()) {
         auto s = ParseSignature(signature);
         if (!s) {

@@ -41,6 +41,7 @@ private:
     bool m_verbose = false;
     bool m_displayTerminal = false;
     bool m_locked = false;
+    bool m_badImageCrc = false;
 };
 
 } // namespace velquist::sim

@@ -1,8 +1,10 @@
+#include "app/CStringArrayDialog.h"
 #include "app/QtUi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -214,6 +216,35 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, shown);
         QCOMPARE(QtUi::FileFilter(filter.toStdString()), shown);
+    }
+
+    // The list of configurations a transfer may go to: the line picked, or nothing on Cancel.
+    void chooseFromList_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("row");
+        QTest::newRow("second line") << true << 1;
+        QTest::newRow("cancelled") << false << 0;
+    }
+    void chooseFromList()
+    {
+        QFETCH(bool, accept);
+        QFETCH(int, row);
+        QtUi ui;
+        QString title;
+        QTimer::singleShot(10, [&] {
+            auto* dlg = qobject_cast<CStringArrayDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            title = dlg->windowTitle();
+            dlg->list()->setCurrentRow(row);
+            accept ? dlg->accept() : dlg->reject();
+        });
+        const auto chosen = ui.ChooseFromList("Select an Entry from the List", {"SITE.T3X", "BAY2.T3X"});
+        QCOMPARE(title, QString("Select an Entry from the List"));
+        if (accept)
+            QCOMPARE(chosen, std::optional<std::size_t>(std::size_t(row)));
+        else
+            QVERIFY(!chosen);
     }
 
     void coreTexts_data()

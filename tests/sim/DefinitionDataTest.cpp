@@ -203,8 +203,10 @@ TEST(DefinitionDataTest, CatalogueRunsAndTheItemsEquationsAndReportsAddress)
         std::uint32_t key;
         int minElements;
     };
+    // Digital output 78 is element 0x2A + 78 in the device's 0-based form: element 121 of the
+    // catalogue's 1-based count.
     const Case cases[] = {
-        {0x06200000, 100}, {0x04200000, 100}, {0x091F0000, 0x2A + 78}, {0x061E0000, 0},
+        {0x06200000, 100}, {0x04200000, 100}, {0x091F0000, 0x2A + 78 + 1}, {0x061E0000, 0},
         {0x071E0000, 0},   {0x071E0F00, 0},   {0x04230000, 6},
     };
     for (const auto& c : cases) {

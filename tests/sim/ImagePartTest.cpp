@@ -169,16 +169,14 @@ TEST(ImagePartTest, FinalPacketEndsTheImageAndCarriesItsCrc)
     image.push_back(0); // the final packet's 00 belongs to the image
     EXPECT_EQ(Send(s.controller, 0x04F3, Bytes(lines.begin(), lines.begin() + 2)).status, kStatusOk);
     EXPECT_EQ(Send(s.controller, 0x04F3, Bytes(lines.begin() + 2, lines.end())).status, kStatusOk);
-    Bytes final{0};
-    const Bytes crc = Crc(image);
-    final.insert(final.end(), crc.begin(), crc.end());
-    EXPECT_EQ(Send(s.controller, 0x00, final).status, kStatusOk);
+    // "SV " 00 + CRC: the function byte 00 is the image's last byte.
+    EXPECT_EQ(Send(s.controller, 0x00, Crc(image)).status, kStatusOk);
     EXPECT_EQ(ReadImage(s.controller, 0x04F2), image);
     EXPECT_EQ(ReadImage(s.controller, 0x04F0), SampleKind().defaultImage) << "another kind is untouched";
 
     // A damaged one is refused and changes nothing; the next write starts afresh.
     EXPECT_EQ(Send(s.controller, 0x04F3, Bytes{'X'}).status, kStatusOk);
-    EXPECT_EQ(Send(s.controller, 0x00, Bytes{0, 1, 2, 3, 4}).status, kStatusBadCrc);
+    EXPECT_EQ(Send(s.controller, 0x00, Bytes{1, 2, 3, 4}).status, kStatusBadCrc);
     EXPECT_EQ(ReadImage(s.controller, 0x04F2), image);
     EXPECT_EQ(Send(s.controller, 0x00, Bytes{1, 2}).status, kStatusBadMessageFormat) << "no room for a CRC";
 }

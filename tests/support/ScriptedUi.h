@@ -19,6 +19,9 @@ public:
     std::deque<std::filesystem::path> files;
     std::vector<std::string> statusTexts;
     std::vector<std::string> commands;
+    // The lists offered by ChooseFromList, and the answers to them (nothing chosen when empty).
+    std::vector<std::vector<std::string>> lists;
+    std::deque<std::optional<std::size_t>> choices;
     int beeps = 0;
     int waitDepth = 0;
 
@@ -45,6 +48,15 @@ public:
     std::optional<std::filesystem::path> ChooseSaveFile(std::string_view, std::string_view, std::string_view) override
     {
         return nextFile();
+    }
+    std::optional<std::size_t> ChooseFromList(std::string_view, const std::vector<std::string>& lines) override
+    {
+        lists.push_back(lines);
+        if (choices.empty())
+            return std::nullopt;
+        auto c = choices.front();
+        choices.pop_front();
+        return c;
     }
     void BeginWaitCursor() override { ++waitDepth; }
     void EndWaitCursor() override { --waitDepth; }

@@ -83,6 +83,14 @@ std::optional<std::filesystem::path> ConsoleUi::ChooseSaveFile(std::string_view,
     return std::nullopt;
 }
 
+std::optional<std::size_t> ConsoleUi::ChooseFromList(std::string_view title, const std::vector<std::string>& lines)
+{
+    if (lines.size() == 1)
+        return 0;
+    m_line.Print(std::string(title) + ": nobody to choose at the console; nothing was chosen");
+    return std::nullopt;
+}
+
 bool ConsoleUi::OpenWithDefaultProgram(const std::filesystem::path& file)
 {
     // No desktop to hand the file to; say where it is instead.

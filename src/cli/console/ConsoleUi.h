@@ -25,6 +25,8 @@ public:
                                                         std::string_view filter) override;
     std::optional<std::filesystem::path> ChooseSaveFile(std::string_view title, std::string_view defaultName,
                                                         std::string_view filter) override;
+    // Nobody to ask either: a command works on the one configuration its options describe.
+    std::optional<std::size_t> ChooseFromList(std::string_view title, const std::vector<std::string>& lines) override;
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void Beep() override {}

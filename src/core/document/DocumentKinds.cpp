@@ -1,6 +1,7 @@
 #include "document/DocumentKinds.h"
 
 #include "document/CTarn3Doc.h"
+#include "equations/CEquationDoc.h"
 #include "model/DefinitionSource.h"
 
 #include <algorithm>
@@ -18,6 +19,14 @@ std::unique_ptr<CDocument> newConfiguration(const DocumentEnvironment& environme
     return doc;
 }
 
+// The data-item catalogue is the program's: whoever opens the set hands it over afterwards.
+std::unique_ptr<CDocument> newEquationSet(const DocumentEnvironment& environment)
+{
+    auto doc = std::make_unique<CEquationDoc>(nullptr, &environment.ui);
+    doc->OnNewDocument();
+    return doc;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -26,9 +35,11 @@ bool equalNoCase(std::string_view a, std::string_view b)
 }
 
 // One row per kind; a new kind adds its row here and its template in the window.
-const std::array<DocumentKind, 1> kKinds = {{
+const std::array<DocumentKind, 2> kKinds = {{
     {DocumentKinds::kConfiguration, ".T3X", "Tarnvale REZA Data File", "Tarnvale REZA Program Data File", "NEW_",
      &newConfiguration},
+    {DocumentKinds::kEquationSet, ".EQX", "Velquist REZA Equation File", "TarnvaleREZA Equation File", "Prog",
+     &newEquationSet},
 }};
 
 } // namespace

@@ -41,6 +41,7 @@ struct DocumentKind {
 class DocumentKinds {
 public:
     static constexpr std::string_view kConfiguration = "Configuration";
+    static constexpr std::string_view kEquationSet = "Equation Set";
 
     static std::span<const DocumentKind> All();
     // The kind a file's extension names, or null.

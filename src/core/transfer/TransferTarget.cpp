@@ -9,7 +9,8 @@ namespace velquist {
 TransferTarget TransferTarget::GetTransferPort(CTarn3Doc& doc, PortRegistry& ports, bool needFullAccess)
 {
     DeviceConnection connection(doc, ports);
-    const int state = connection.Identify(false);
+    // Reading checks quickly; writing also tests that the controller accepts programming.
+    const int state = connection.Identify(!needFullAccess);
     ComProtocol* port = connection.Port();
     const bool usable = state >= CTarn3Doc::Identified && (!needFullAccess || state >= CTarn3Doc::Programmable);
     if (!usable) {

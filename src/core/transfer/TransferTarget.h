@@ -15,9 +15,9 @@ struct TransferTarget {
 
     explicit operator bool() const { return port != nullptr; }
 
-    // Identifies the controller of `doc` (opening its port when needed). Nothing, after the
-    // port's error box, when it does not answer, or when `needFullAccess` is set and it did
-    // not accept programming.
+    // Identifies the controller of `doc` (opening its port when needed): quickly, or with the
+    // programming test when `needFullAccess` is set. Nothing, after the port's error box, when
+    // it does not answer, or when `needFullAccess` is set and it did not accept programming.
     static TransferTarget GetTransferPort(CTarn3Doc& doc, PortRegistry& ports, bool needFullAccess);
 };
 

@@ -5,7 +5,6 @@
 #include "app/CAppOptionsDlg.h"
 #include "app/CEditBar.h"
 #include "app/CProgressWnd.h"
-#include "app/CStringArrayDialog.h"
 #include "app/CTarn3Options.h"
 #include "app/CToolDlg.h"
 #include "app/HelpWindow.h"
@@ -879,7 +878,12 @@ void CMainFrame::UpdateStatusPanes()
 QString CMainFrame::ChooserLine(const velquist::CTarn3Doc& doc)
 {
     // The title is cut by characters (a byte cut could split one).
-    return CStringArrayDialog::DocumentLine(QString::fromStdString(doc.Title()), doc.Port(), doc.BaseAddress());
+    return QString::fromStdString(velquist::TargetChooser::ChooserLine(doc));
+}
+
+velquist::TargetChooser CMainFrame::TransferChooser() const
+{
+    return velquist::TargetChooser(ConfigurationDocuments(), m_services.ports, m_services.ui);
 }
 
 velquist::TransferTarget CMainFrame::GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess)
@@ -897,19 +901,7 @@ void CMainFrame::OnAppAbout()
     dlg.exec();
 }
 
-velquist::CTarn3Doc* CMainFrame::ChooseConfiguration()
-{
-    const auto docs = ConfigurationDocuments();
-    if (docs.empty())
-        return nullptr;
-    if (docs.size() == 1)
-        return docs.front();
-    QStringList lines;
-    for (const velquist::CTarn3Doc* doc : docs)
-        lines << ChooserLine(*doc);
-    const int chosen = CStringArrayDialog::Choose(this, lines);
-    return chosen >= 0 ? docs[std::size_t(chosen)] : nullptr;
-}
+velquist::CTarn3Doc* CMainFrame::ChooseConfiguration() { return TransferChooser().ChooseConfiguration(); }
 
 void CMainFrame::OnOptionsGeneral()
 {

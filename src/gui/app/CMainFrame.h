@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/CommandTarget.h"
 #include "app/DocumentTemplates.h"
+#include "transfer/TargetChooser.h"
 #include "transfer/TransferTarget.h"
 
 #include <QMainWindow>
@@ -71,6 +72,9 @@ public:
     velquist::TransferTarget GetTransferPort(velquist::CTarn3Doc* doc, bool needFullAccess);
     // "%-12.12s \t\t(Com%d,  Address %d)" for the list of configurations.
     static QString ChooserLine(const velquist::CTarn3Doc& doc);
+    // The chooser of the image transfers (equation sets and the other binary documents): the
+    // open configurations, asked through the Ui.
+    velquist::TargetChooser TransferChooser() const;
 
     // Tooltips and fly-by prompts on both bars; colour or black-and-white pictures.
     void SetToolTipsShown(bool on);

@@ -1,5 +1,7 @@
 #include "app/QtUi.h"
 
+#include "app/CStringArrayDialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -156,6 +158,18 @@ std::optional<std::filesystem::path> QtUi::ChooseSaveFile(std::string_view title
                                                           std::string_view filter)
 {
     return chooseFile(true, title, defaultName, filter);
+}
+
+std::optional<std::size_t> QtUi::ChooseFromList(std::string_view title, const std::vector<std::string>& lines)
+{
+    QStringList list;
+    for (const std::string& line : lines)
+        list << QString::fromUtf8(line.data(), qsizetype(line.size()));
+    CStringArrayDialog dlg(list, dialogParent());
+    dlg.setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    if (dlg.exec() != QDialog::Accepted || dlg.SelectedIndex() < 0)
+        return std::nullopt;
+    return std::size_t(dlg.SelectedIndex());
 }
 
 void QtUi::BeginWaitCursor()

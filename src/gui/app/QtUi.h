@@ -29,6 +29,7 @@ public:
                                                         std::string_view filter) override;
     std::optional<std::filesystem::path> ChooseSaveFile(std::string_view title, std::string_view defaultName,
                                                         std::string_view filter) override;
+    std::optional<std::size_t> ChooseFromList(std::string_view title, const std::vector<std::string>& lines) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void Beep() override;

@@ -27,6 +27,10 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<std::size_t> ChooseFromList(std::string_view, const std::vector<std::string>&) override
+    {
+        return std::nullopt;
+    }
     void BeginWaitCursor() override { m_inner.BeginWaitCursor(); }
     void EndWaitCursor() override { m_inner.EndWaitCursor(); }
     void Beep() override {}

@@ -21,13 +21,15 @@ TEST(DocumentKindsTest, ConfigurationRow)
 TEST(DocumentKindsTest, KindOfAFileByItsExtensionInAnyCase)
 {
     const DocumentKind* config = DocumentKinds::Named(DocumentKinds::kConfiguration);
+    const DocumentKind* equations = DocumentKinds::Named(DocumentKinds::kEquationSet);
+    ASSERT_NE(equations, nullptr);
     const struct {
         const char* file;
         const DocumentKind* kind;
     } cases[] = {
         {"/data/SITE.T3X", config}, {"site.t3x", config},   {"Site.T3x", config},
         {"SITE.T3X.bak", nullptr},  {"SITE", nullptr},      {"T3X", nullptr},
-        {"/data/x.EQX", nullptr},   {".T3X", nullptr},
+        {"/data/x.EQX", equations}, {"x.eqx", equations}, {".T3X", nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DocumentKinds::ForPath(c.file), c.kind) << c.file;
