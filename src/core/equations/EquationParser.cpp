@@ -142,13 +142,13 @@ public:
         if (tokens.empty())
             return kNoValue;
         for (const std::string& token : tokens)
-            if (const int r = token_(token))
+            if (const int r = take(token))
                 return r;
         return finish();
     }
 
 private:
-    int token_(const std::string& token)
+    int take(const std::string& token)
     {
         m_justStoredUnary = false;
         TokenClass c = TokenClass::Operand;
