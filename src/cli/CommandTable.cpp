@@ -1,5 +1,6 @@
 #include "CommandTable.h"
 
+#include "commands/CmdCalc.h"
 #include "commands/CmdDefsBuild.h"
 #include "commands/CmdDefsList.h"
 #include "commands/CmdDump.h"
@@ -46,6 +47,7 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"eq", make<CmdEqCheck>},
         {"eq", make<CmdEqRead>},
         {"eq", make<CmdEqDump>},
+        {"", make<CmdCalc>},
     };
     return rows;
 }

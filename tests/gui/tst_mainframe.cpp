@@ -191,7 +191,7 @@ private slots:
         QStringList menus;
         for (QAction* a : frame.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, QStringList({"&File", "&Edit", "&View", "&Options", "&Window", "&Help"}));
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "&View", "&Options", "&Tools", "&Window", "&Help"}));
         QCOMPARE(frame.mainBar()->windowTitle(), QString("Standard"));
         QCOMPARE(frame.editBar()->windowTitle(), QString("Edit"));
         QCOMPARE(frame.connectionStateText(), QString("   "));

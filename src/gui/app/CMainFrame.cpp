@@ -10,6 +10,7 @@
 #include "app/HelpWindow.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowPlacement.h"
+#include "calculator/CThermCalc.h"
 #include "comm/PortRegistry.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentKinds.h"
@@ -109,10 +110,15 @@ CMainFrame::~CMainFrame()
     m_services.errorLog.RemoveObserver(m_errorLogObserver);
     // The windows go before their documents: they still refer to them while being destroyed.
     m_closingAll = true;
-    for (QMdiSubWindow* window : m_mdi->subWindowList()) {
+    // findChildren, not subWindowList: a window closed a moment ago waits for its deferred
+    // deletion and is no longer listed, yet its view still refers to its document.
+    for (QMdiSubWindow* window : m_mdi->findChildren<QMdiSubWindow*>()) {
         disconnect(window, nullptr, this, nullptr);
-        if (auto* target = dynamic_cast<CommandTarget*>(window->widget()))
-            target->SetCommandStatesListener({});
+        if (QWidget* view = window->widget()) {
+            disconnect(view, nullptr, this, nullptr);
+            if (auto* target = dynamic_cast<CommandTarget*>(view))
+                target->SetCommandStatesListener({});
+        }
         delete window;
     }
     for (auto& entry : m_documents) {
@@ -218,6 +224,14 @@ void CMainFrame::createActions()
     connect(m_documentOptions, &QAction::triggered, this, &CMainFrame::OnOptionsDocument);
     m_toolbars = new QAction("&Toolbars...", this);
     connect(m_toolbars, &QAction::triggered, this, &CMainFrame::OnOptionsToolbars);
+
+    // The prompt is the status-bar text and, after the line break, the tooltip.
+    const QStringList prompt = QString(CThermCalc::kPrompt).split('\n');
+    m_thermCalc = new QAction("&Thermal Expansion Calculator...", this);
+    m_thermCalc->setObjectName("ThermCalcAction");
+    m_thermCalc->setStatusTip(prompt.front());
+    m_thermCalc->setToolTip(prompt.back());
+    connect(m_thermCalc, &QAction::triggered, this, &CMainFrame::OnToolsThermCalc);
 }
 
 void CMainFrame::createMenus()
@@ -256,6 +270,10 @@ void CMainFrame::createMenus()
     options->addAction(m_documentOptions);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
+
+    QMenu* tools = menuBar()->addMenu("&Tools");
+    tools->setObjectName("ToolsMenu");
+    tools->addAction(m_thermCalc);
 
     m_windowMenu = menuBar()->addMenu("&Window");
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -528,7 +546,10 @@ QMdiSubWindow* CMainFrame::addWindow(OpenDocument& entry)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
     entry.windows.append(window);
-    connect(window, &QObject::destroyed, this, [this, window] { windowClosed(window); });
+    // The view's destroyed signal, not the window's: QWidget emits destroyed before it deletes
+    // its children, so on the window's signal the document would go while the view still
+    // used it in its own destructor.
+    connect(view, &QObject::destroyed, this, [this, window] { windowClosed(window); });
     if (auto* target = dynamic_cast<CommandTarget*>(view)) {
         target->SetCommandStatesListener([this, window] {
             if (window == m_mdi->currentSubWindow())
@@ -906,6 +927,12 @@ void CMainFrame::OnOptionsDocument()
     if (CTarn3Options::Run(this, *doc, m_services.ports, m_services.settings, m_services.ui))
         doc->UpdateAllViews();
     UpdateStatusPanes();
+}
+
+void CMainFrame::OnToolsThermCalc()
+{
+    CThermCalc dlg(m_services, this);
+    dlg.exec();
 }
 
 void CMainFrame::showErrorLogWindow()

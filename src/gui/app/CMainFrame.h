@@ -99,6 +99,8 @@ public slots:
     void OnOptionsGeneral();
     void OnOptionsToolbars();
     void OnOptionsDocument();
+    // The thermal expansion calculator (modal; it does not talk to a controller).
+    void OnToolsThermCalc();
     void UpdateStatusPanes();
 
     // Swallows tooltips and fly-by prompts on the bars while they are off, and asks before the
@@ -167,4 +169,5 @@ private:
     QAction *m_open = nullptr, *m_save = nullptr, *m_saveAs = nullptr, *m_close = nullptr, *m_exit = nullptr;
     QAction *m_newWindow = nullptr, *m_cascade = nullptr, *m_tileH = nullptr, *m_tileV = nullptr;
     QAction *m_documentOptions = nullptr, *m_toolbars = nullptr;
+    QAction* m_thermCalc = nullptr;
 };

@@ -7,6 +7,7 @@
 
 using namespace velquist;
 using namespace velquist::test;
+using namespace std::string_literals;
 
 namespace {
 
@@ -59,9 +60,9 @@ TEST_F(TerminalFixture, Replies)
     } cases[] = {
         {"answer", "*01PV SY 111 0010\r\n", 0, "PV SY 111 0010", 0},
         {"other address not compared", "*42PV SY 111 2\r\n", 0, "PV SY 111 2", 0},
-        {"noise before the start", std::string("\r\n\x00\xFFgarbage\r\n*01PV SY 111 OK\r\n", 30), 0, "PV SY 111 OK", 0},
+        {"noise before the start", "\r\n\x00\xFFgarbage\r\n*01PV SY 111 OK\r\n"s, 0, "PV SY 111 OK", 0},
         {"text ends at the last CR", "*01PV SY 111 A\rB\r\n", 0, "PV SY 111 A\rB", 0},
-        {"text ends at a zero byte", std::string("*01PV SY 111 AB\0CD\r\n", 22), 0, "PV SY 111 AB", 0},
+        {"text ends at a zero byte", "*01PV SY 111 AB\0CD\r\n"s, 0, "PV SY 111 AB", 0},
         {"the command alone (a looped-back line)", "*01PV SY 111\r\n", 0, "PV SY 111", 0},
         {"another command's reply, then nothing", "*01PV SY 110 7\r\n", 7, "", 0},
         {"empty text answers no command", "*01\r\n", 7, "", 0},
