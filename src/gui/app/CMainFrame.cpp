@@ -198,6 +198,16 @@ void CMainFrame::createActions()
     a->setToolTip("Dump All");
     a->setStatusTip("Program every program code into the Tarnvale III");
 
+    // The equation editor's commands; its list takes Insert, Delete and Enter itself.
+    addCommand(Command::EquationInsert, "&Insert New...\tIns");
+    addCommand(Command::EquationDelete, "&Delete\tDel");
+    addCommand(Command::EquationEdit, "&Edit Equation Line...\tEnter");
+    addCommand(Command::EquationMoveUp, "Move &Up");
+    addCommand(Command::EquationMoveDown, "Move &Down");
+    addCommand(Command::EquationRead, "&Read Equations from Tarnvale III");
+    addCommand(Command::EquationDump, "&Dump Equations to Tarnvale III");
+    addCommand(Command::EquationOptions, "&Options for this Equation Set...");
+
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
     connect(m_newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
@@ -263,11 +273,22 @@ void CMainFrame::createMenus()
     edit->addAction(m_commands[Command::DumpSelection]);
     edit->addAction(m_commands[Command::DumpAll]);
 
+    // Shown while an equation set's window is active.
+    m_equationMenu = menuBar()->addMenu("E&quations");
+    m_equationMenu->setObjectName("EquationMenu");
+    for (Command c : {Command::EquationInsert, Command::EquationDelete, Command::EquationEdit,
+                      Command::EquationMoveUp, Command::EquationMoveDown})
+        m_equationMenu->addAction(m_commands[c]);
+    m_equationMenu->addSeparator();
+    m_equationMenu->addAction(m_commands[Command::EquationRead]);
+    m_equationMenu->addAction(m_commands[Command::EquationDump]);
+
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("ViewMenu");
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
+    options->addAction(m_commands[Command::EquationOptions]);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
 
@@ -831,8 +852,12 @@ void CMainFrame::updateCommandStates()
     for (QAction* a : {m_save, m_saveAs})
         a->setEnabled(entry != nullptr);
     m_close->setEnabled(m_mdi->currentSubWindow() != nullptr);
-    m_newWindow->setEnabled(entry != nullptr);
+    m_newWindow->setEnabled(entry != nullptr && (!target || target->AllowsNewWindow()));
     m_documentOptions->setEnabled(entry && configurationOf(*entry));
+    // A kind's own menu and options show only over its window (insertion always runs there).
+    const bool equations = target && target->CanRun(Command::EquationInsert);
+    m_equationMenu->menuAction()->setVisible(equations);
+    m_commands[Command::EquationOptions]->setVisible(equations);
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

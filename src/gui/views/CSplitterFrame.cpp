@@ -148,8 +148,8 @@ bool CSplitterFrame::CanRun(Command command) const
     case Command::ReadAll:
     case Command::DumpSelection:
     case Command::DumpAll: return true;
+    default: return false; // the other kinds' commands
     }
-    return false;
 }
 
 void CSplitterFrame::Run(Command command)
@@ -165,7 +165,7 @@ void CSplitterFrame::Run(Command command)
     case Command::ReadAll: OnReadAll(); break;
     case Command::DumpSelection: OnDumpSelection(); break;
     case Command::DumpAll: OnDumpAll(); break;
-    case Command::EditCut: break;
+    default: break;
     }
     CommandStatesChanged();
 }
