@@ -81,8 +81,11 @@ CEquationDlg::CEquationDlg(const std::optional<CEquation>& line, const velquist:
     connect(m_destination, &QComboBox::activated, this, [this](int row) { ChooseDestination(row); });
     connect(m_index, &QLineEdit::editingFinished, this, &CEquationDlg::onIndexEdited);
     // Typing leaves the last check's result shown, but its mark moves off words that changed.
-    connect(m_expression, &QPlainTextEdit::textChanged, this,
-            [this] { m_expression->highlighter()->SetErrorWord({-1, 0}); });
+    // (Colouring also tells of a change: only a new text counts.)
+    connect(m_expression, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_expression->text() != m_checkedText)
+            m_expression->highlighter()->SetErrorWord({-1, 0});
+    });
 }
 
 void CEquationDlg::build()
@@ -180,6 +183,7 @@ bool CEquationDlg::Validate()
     std::string text;
     const bool ok = velquist::EquationParser::ValidateLine(m_line, expression, m_set, text);
     m_result->setText(QString::fromStdString(text));
+    m_checkedText = m_expression->text();
     m_expression->highlighter()->SetErrorWord(ok ? std::pair(-1, 0)
                                                  : ExpressionHighlighter::FailingWord(m_line, expression, m_set));
     return ok;

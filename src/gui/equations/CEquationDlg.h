@@ -69,6 +69,7 @@ private:
     const velquist::CEquationDoc& m_set;
     AppServices& m_services;
     int m_shownIndex = 0;
+    QString m_checkedText; // the expression the shown result belongs to
     QComboBox* m_destination = nullptr;
     QLineEdit* m_index = nullptr;
     ExpressionEdit* m_expression = nullptr;
