@@ -406,6 +406,19 @@ void TstEquationView::menuCommandsReachTheView()
     doc->SetModifiedFlag(false);
     frame.mdiArea()->closeAllSubWindows();
     QVERIFY(!menu->menuAction()->isVisible());
+
+    // An .EQX file opens in its own window, titled by its name.
+    CEquationDoc saved(&gui.catalogue);
+    saved.Lines().push_back(Line(saved, EquationTables::kFirstTimer + 4, 5, "TRUE"));
+    const std::filesystem::path file = gui.folder() / "PUMPS.EQX";
+    std::string error;
+    QVERIFY(saved.SaveFile(file, error));
+    QVERIFY(frame.OpenFile(QString::fromStdString(file.string())));
+    view = qobject_cast<CEquationView*>(frame.mdiArea()->currentSubWindow()->widget());
+    QVERIFY(view);
+    QCOMPARE(view->PrintRows(), QStringList({"TIMER5 = TRUE"}));
+    QCOMPARE(frame.mdiArea()->currentSubWindow()->windowTitle(), QString("PUMPS.EQX[*]"));
+    QVERIFY(menu->menuAction()->isVisible());
 }
 
 QTEST_MAIN(TstEquationView)
