@@ -263,6 +263,18 @@ void TstEquationView::lineDialogRefusesInvalidLineAndMarksWord()
     QCOMPARE(dlg.resultField()->text(), QString("Error 9 - TEMP USED BEFORE DEFINITION"));
     QCOMPARE(dlg.expressionField()->highlighter()->ErrorWord(), std::pair(9, 9));
 
+    // An unknown word in the middle is the one marked.
+    dlg.expressionField()->setText("true and usertimer3 or on");
+    dlg.accept();
+    QCOMPARE(dlg.resultField()->text(), QString("Error 2 - UNRECOGNIZED ENTRY"));
+    QCOMPARE(dlg.expressionField()->highlighter()->ErrorWord(), std::pair(9, 10));
+
+    // Typed and confirmed with Enter, as a person does.
+    dlg.expressionField()->selectAll();
+    QTest::keyClicks(dlg.expressionField(), "true and usertimer3 or on");
+    QTest::keyClick(dlg.expressionField(), Qt::Key_Return);
+    QCOMPARE(dlg.expressionField()->highlighter()->ErrorWord(), std::pair(9, 10));
+
     // A missing operand at the end marks the last operator.
     dlg.expressionField()->setText("TRUE AND");
     QVERIFY(!dlg.Validate());
