@@ -108,6 +108,13 @@ void TstEquationView::listShowsLinesAndQuestionMarkAfterDefinitionDeleted()
     // The next full update finds the reference without its definition.
     e.doc.UpdateAllViews(0);
     QCOMPARE(e.Rows(), QStringList({"?"}));
+
+    // Such a line is not sent: the download names it before looking for a controller.
+    e.view->OnDumpEquations();
+    QCOMPARE(e.gui.ui.messages.size(), std::size_t(1));
+    QCOMPARE(e.gui.ui.messages.back(), std::string("Line 1 does not check out (Error 9 - TEMP USED BEFORE "
+                                                   "DEFINITION). Correct or delete it before the download."));
+    QCOMPARE(e.view->SelectedRow(), 0);
 }
 
 void TstEquationView::limitRefusesInsertAndPaste()

@@ -272,6 +272,10 @@ void CMainFrame::createMenus()
     edit->addAction(m_commands[Command::ReadAll]);
     edit->addAction(m_commands[Command::DumpSelection]);
     edit->addAction(m_commands[Command::DumpAll]);
+    // The equation set's transfers (shown over its window) stand beside the configuration's:
+    // in the Equations menu their "&D" and "&R" would clash with Delete and Move Down.
+    edit->addAction(m_commands[Command::EquationRead]);
+    edit->addAction(m_commands[Command::EquationDump]);
 
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
@@ -279,9 +283,6 @@ void CMainFrame::createMenus()
     for (Command c : {Command::EquationInsert, Command::EquationDelete, Command::EquationEdit,
                       Command::EquationMoveUp, Command::EquationMoveDown})
         m_equationMenu->addAction(m_commands[c]);
-    m_equationMenu->addSeparator();
-    m_equationMenu->addAction(m_commands[Command::EquationRead]);
-    m_equationMenu->addAction(m_commands[Command::EquationDump]);
 
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("ViewMenu");
@@ -857,7 +858,9 @@ void CMainFrame::updateCommandStates()
     // A kind's own menu and options show only over its window (insertion always runs there).
     const bool equations = target && target->CanRun(Command::EquationInsert);
     m_equationMenu->menuAction()->setVisible(equations);
-    m_commands[Command::EquationOptions]->setVisible(equations);
+    for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
+        m_commands[c]->setVisible(equations);
+
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

@@ -16,6 +16,7 @@
 #include "equations/EquationText.h"
 #include "transfer/EquationTransfer.h"
 #include "transfer/TargetChooser.h"
+#include "text/Format.h"
 #include "ui/Ui.h"
 
 #include <QApplication>
@@ -326,8 +327,27 @@ void CEquationView::OnEditPaste()
 
 // --- Transfers and options ----------------------------------------------------------------------
 
+int CEquationView::FirstInvalidLine() const
+{
+    const auto& lines = m_doc.Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].IsComment() && velquist::EquationListing::ShowLine(lines[i], m_doc) == "?")
+            return int(i);
+    return -1;
+}
+
 void CEquationView::OnDumpEquations()
 {
+    // A line that no longer checks out (a temporary whose definition is gone) would reach the
+    // controller with a reference to nothing; it is corrected or deleted first.
+    if (const int bad = FirstInvalidLine(); bad >= 0) {
+        CEquation line = m_doc.Lines()[std::size_t(bad)];
+        std::string error;
+        velquist::EquationParser::ValidateLine(line, velquist::EquationText::ExpressionText(line), m_doc, error);
+        SelectRow(bad);
+        m_services.ui.MessageBox(velquist::Format(kInvalidLineText, bad + 1, error.c_str()));
+        return;
+    }
     velquist::TargetChooser chooser = transferChooser();
     CProgressWnd progress(window());
     progress.Hide();
