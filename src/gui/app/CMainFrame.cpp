@@ -203,6 +203,16 @@ void CMainFrame::createActions()
     a = addCommand(Command::CompareWith, "Co&mpare With...");
     a->setStatusTip("Compare the active configuration with another one, a file or the Tarnvale III");
 
+    // The equation editor's commands; its list takes Insert, Delete and Enter itself.
+    addCommand(Command::EquationInsert, "&Insert New...\tIns");
+    addCommand(Command::EquationDelete, "&Delete\tDel");
+    addCommand(Command::EquationEdit, "&Edit Equation Line...\tEnter");
+    addCommand(Command::EquationMoveUp, "Move &Up");
+    addCommand(Command::EquationMoveDown, "Move &Down");
+    addCommand(Command::EquationRead, "&Read Equations from Tarnvale III");
+    addCommand(Command::EquationDump, "&Dump Equations to Tarnvale III");
+    addCommand(Command::EquationOptions, "&Options for this Equation Set...");
+
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
     connect(m_newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
@@ -271,11 +281,24 @@ void CMainFrame::createMenus()
     edit->addSeparator();
     edit->addAction(m_commands[Command::CompareWith]);
 
+    // The equation set's transfers (shown over its window) stand beside the configuration's:
+    // in the Equations menu their "&D" and "&R" would clash with Delete and Move Down.
+    edit->addAction(m_commands[Command::EquationRead]);
+    edit->addAction(m_commands[Command::EquationDump]);
+
+    // Shown while an equation set's window is active.
+    m_equationMenu = menuBar()->addMenu("E&quations");
+    m_equationMenu->setObjectName("EquationMenu");
+    for (Command c : {Command::EquationInsert, Command::EquationDelete, Command::EquationEdit,
+                      Command::EquationMoveUp, Command::EquationMoveDown})
+        m_equationMenu->addAction(m_commands[c]);
+
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("ViewMenu");
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
+    options->addAction(m_commands[Command::EquationOptions]);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
 
@@ -841,8 +864,14 @@ void CMainFrame::updateCommandStates()
     for (QAction* a : {m_save, m_saveAs})
         a->setEnabled(entry != nullptr);
     m_close->setEnabled(m_mdi->currentSubWindow() != nullptr);
-    m_newWindow->setEnabled(entry != nullptr);
+    m_newWindow->setEnabled(entry != nullptr && (!target || target->AllowsNewWindow()));
     m_documentOptions->setEnabled(entry && configurationOf(*entry));
+    // A kind's own menu and options show only over its window (insertion always runs there).
+    const bool equations = target && target->CanRun(Command::EquationInsert);
+    m_equationMenu->menuAction()->setVisible(equations);
+    for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
+        m_commands[c]->setVisible(equations);
+
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

@@ -153,6 +153,7 @@ private:
     QLabel* m_portPane = nullptr;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
+    QMenu* m_equationMenu = nullptr;
     QMenu* m_barMenu = nullptr;
     bool m_toolTips = true;
     bool m_color = true;

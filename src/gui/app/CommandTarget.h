@@ -15,6 +15,15 @@ enum class Command {
     DumpAll,
     CompareWith,
     FileExport,
+    // The equation editor's own menu.
+    EquationInsert,
+    EquationDelete,
+    EquationEdit,
+    EquationMoveUp,
+    EquationMoveDown,
+    EquationRead,
+    EquationDump,
+    EquationOptions,
 };
 
 // What a document window offers the main window's commands: whether a command can run now
@@ -28,6 +37,8 @@ public:
     // False also for commands the window does not have.
     virtual bool CanRun(Command command) const = 0;
     virtual void Run(Command command) = 0;
+    // Whether the Window menu's New Window may open a further window on the document.
+    virtual bool AllowsNewWindow() const { return true; }
 
     // The main window listens here for changes of CanRun.
     void SetCommandStatesListener(std::function<void()> listener) { m_statesChanged = std::move(listener); }

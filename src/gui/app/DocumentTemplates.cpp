@@ -3,6 +3,8 @@
 #include "app/AppServices.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentKinds.h"
+#include "equations/CEquationDoc.h"
+#include "equations/CEquationView.h"
 #include "model/DefinitionSource.h"
 #include "ui/Ui.h"
 #include "views/CSplitterFrame.h"
@@ -39,6 +41,22 @@ DocumentTemplate configurationRow()
     return row;
 }
 
+DocumentTemplate equationSetRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kEquationSet);
+    // The set names its data items through the program's catalogue.
+    row.create = [kind = row.kind](AppServices& services) {
+        auto doc = newDocument(*kind, services);
+        static_cast<velquist::CEquationDoc&>(*doc).SetCatalogue(&services.catalogue);
+        return doc;
+    };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CEquationView(static_cast<velquist::CEquationDoc&>(doc), services);
+    };
+    return row;
+}
+
 } // namespace
 
 QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
@@ -50,6 +68,7 @@ DocumentTemplates DocumentTemplates::Standard()
 {
     DocumentTemplates templates;
     templates.Add(configurationRow());
+    templates.Add(equationSetRow());
     return templates;
 }
 

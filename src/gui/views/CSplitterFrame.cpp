@@ -159,8 +159,8 @@ bool CSplitterFrame::CanRun(Command command) const
     case Command::DumpAll:
     case Command::CompareWith:
     case Command::FileExport: return true;
+    default: return false; // the other kinds' commands
     }
-    return false;
 }
 
 void CSplitterFrame::Run(Command command)
@@ -179,6 +179,7 @@ void CSplitterFrame::Run(Command command)
     case Command::CompareWith: OnCompareWith(); break;
     case Command::FileExport: OnFileExport(); break;
     case Command::EditCut: break;
+    default: break;
     }
     CommandStatesChanged();
 }
