@@ -4,6 +4,7 @@
 #include "bytes/ByteWriter.h"
 #include "equations/CEquationDoc.h"
 #include "equations/EquationConstants.h"
+#include "equations/EquationParser.h"
 #include "equations/EquationRecord.h"
 #include "equations/EquationTables.h"
 #include "equations/EquationText.h"
@@ -189,11 +190,29 @@ std::vector<std::uint8_t> EquationDownloadImage::Bytes() const
     return all;
 }
 
+std::optional<std::size_t> FirstInvalidLine(const CEquationDoc& doc, std::string& error)
+{
+    const auto& lines = doc.Lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].IsComment())
+            continue;
+        CEquation copy = lines[i];
+        if (!EquationParser::ValidateLine(copy, EquationText::ExpressionText(lines[i]), doc, error))
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<EquationDownloadImage> BuildEquationImage(const CEquationDoc& doc, std::string& message)
 {
     const auto& lines = doc.Lines();
     if (lines.empty()) {
         message = "No Entries Defined. Nothing to download.";
+        return std::nullopt;
+    }
+    std::string error;
+    if (const auto bad = FirstInvalidLine(doc, error)) {
+        message = Format(kInvalidLineText, int(*bad + 1), error.c_str());
         return std::nullopt;
     }
     EquationDownloadImage image;

@@ -29,10 +29,18 @@ struct EquationDownloadImage {
     std::vector<std::uint8_t> Bytes() const;
 };
 
+// The first line (from 0) that would not check out if it were typed again, with its error
+// ("Error 5 - SYNTAX ERROR"): a line whose temporary lost its defining line would reach the
+// controller referring to nothing. Comment lines always check out.
+std::optional<std::size_t> FirstInvalidLine(const CEquationDoc& doc, std::string& error);
+inline constexpr const char* kInvalidLineText =
+    "Line %d does not check out (%s). Correct or delete it before the download.";
+
 // Builds the download image; on a refusal returns std::nullopt and sets `message` to the exact
 // text to show ("No Entries Defined. Nothing to download.", "All lines contain comments. Nothing to download.",
 // "Constant data exceeds allowable size... reduce number of constants",
-// "Equation set too large for destination buffer - reduce size/simplify"). Constant tables start
+// "Equation set too large for destination buffer - reduce size/simplify", kInvalidLineText
+// for a line that does not check out). Constant tables start
 // empty on every call (they belong to one build only).
 std::optional<EquationDownloadImage> BuildEquationImage(const CEquationDoc& doc, std::string& message);
 

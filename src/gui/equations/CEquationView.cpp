@@ -10,6 +10,7 @@
 #include "equations/CEquationDlg.h"
 #include "equations/CEquationDoc.h"
 #include "equations/CEquationOptionsDlg.h"
+#include "equations/EquationImage.h"
 #include "equations/EquationListing.h"
 #include "equations/EquationParser.h"
 #include "equations/EquationTables.h"
@@ -327,25 +328,13 @@ void CEquationView::OnEditPaste()
 
 // --- Transfers and options ----------------------------------------------------------------------
 
-int CEquationView::FirstInvalidLine() const
-{
-    const auto& lines = m_doc.Lines();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].IsComment() && velquist::EquationListing::ShowLine(lines[i], m_doc) == "?")
-            return int(i);
-    return -1;
-}
-
 void CEquationView::OnDumpEquations()
 {
-    // A line that no longer checks out (a temporary whose definition is gone) would reach the
-    // controller with a reference to nothing; it is corrected or deleted first.
-    if (const int bad = FirstInvalidLine(); bad >= 0) {
-        CEquation line = m_doc.Lines()[std::size_t(bad)];
-        std::string error;
-        velquist::EquationParser::ValidateLine(line, velquist::EquationText::ExpressionText(line), m_doc, error);
-        SelectRow(bad);
-        m_services.ui.MessageBox(velquist::Format(kInvalidLineText, bad + 1, error.c_str()));
+    // The download refuses a line that no longer checks out; the window also shows which.
+    std::string error;
+    if (const auto bad = velquist::FirstInvalidLine(m_doc, error)) {
+        SelectRow(int(*bad));
+        m_services.ui.MessageBox(velquist::Format(velquist::kInvalidLineText, int(*bad + 1), error.c_str()));
         return;
     }
     velquist::TargetChooser chooser = transferChooser();

@@ -30,8 +30,6 @@ public:
     static constexpr const char* kClipboardFormat = "VelquistEquationItem";
     static constexpr const char* kMaxLinesText = "Cannot add any more equation lines... maximum reached";
     static constexpr const char* kDownloadedText = "Equation set downloaded successfully";
-    static constexpr const char* kInvalidLineText =
-        "Line %d does not check out (%s). Correct or delete it before the download.";
     static constexpr int kColumnWidth = 1500;
     // An UpdateAllViews hint naming one line: kHintLine + its position.
     static constexpr int kHintLine = 1;
@@ -70,7 +68,6 @@ public:
     void OnFilePrintPreview();
     bool CanPaste() const;
     // The first line (0-based) that no longer validates in the set, or -1.
-    int FirstInvalidLine() const;
 
     // The clipboard's form of a line: every field and the text, by value.
     static QMimeData* MimeFor(const velquist::CEquation& line);

@@ -126,6 +126,14 @@ TEST_F(ImageFixture, RefusesWhatCannotBeSent)
     EXPECT_EQ(Refusal(), "Equation set too large for destination buffer - reduce size/simplify");
     doc.Lines().resize(238); // 11985
     EXPECT_EQ(Build().totalSize, 11985);
+
+    // A temporary whose defining line was deleted: named, never sent referring to nothing.
+    doc.Lines().clear();
+    Add(T::kTempBool, 1, "TRUE AND FALSE");
+    Add(T::kFirstDigOut, 1, "TEMPBOOL1 OR ON");
+    doc.Lines().erase(doc.Lines().begin());
+    EXPECT_EQ(Refusal(), "Line 1 does not check out (Error 9 - TEMP USED BEFORE DEFINITION). "
+                         "Correct or delete it before the download.");
 }
 
 // A set using every operand kind, sent and read back. Named constants come back as plain
