@@ -8,6 +8,7 @@
 #include "app/CStringArrayDialog.h"
 #include "app/CTarn3Options.h"
 #include "app/CToolDlg.h"
+#include "app/FileDropHandler.h"
 #include "app/HelpWindow.h"
 #include "app/ToolbarIcons.h"
 #include "app/WindowPlacement.h"
@@ -89,6 +90,7 @@ CMainFrame::CMainFrame(AppServices& services, DocumentTemplates templates, QWidg
     createStatusBar();
     setIcons();
     SetToolTipsShown(m_toolTips);
+    new FileDropHandler(this);
     resize(1100, 760);
 
     // Commands and panes follow the active window; each window and document tells of its own

@@ -1,0 +1,111 @@
+// The main window's shell services: files dropped on it, the command line's print request,
+// the help menu's web command and the lock-key panes.
+#include "app/CMainFrame.h"
+#include "app/FileDropHandler.h"
+#include "document/CTarn3Doc.h"
+#include "platform/ProfileFile.h"
+
+#include "GuiServices.h"
+#include "TransferFixture.h"
+
+#include <QDropEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QUrl>
+#include <QtTest>
+
+#include <filesystem>
+
+using namespace velquist;
+
+namespace {
+
+QString q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+// A configuration saved as SITE.T3X and a main window.
+struct ShellEnv {
+    test::TransferFixture t;
+    test::GuiServices gui{t};
+    std::filesystem::path file = t.dir / "SITE.T3X";
+    std::unique_ptr<CMainFrame> frame;
+
+    ShellEnv()
+    {
+        t.values["CF 001"] = "1";
+        std::string error;
+        if (!t.doc->SaveFile(file, error))
+            qFatal("cannot write the fixture file: %s", error.c_str());
+        frame = std::make_unique<CMainFrame>(gui.services);
+        frame->resize(900, 600);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            qWarning("the main window was not exposed");
+    }
+
+    qsizetype Windows() const { return frame->mdiArea()->subWindowList().size(); }
+
+    // Drags the files over the middle of the main window and drops them there; whether the
+    // window took the drag.
+    bool Drop(const QStringList& files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& f : files)
+            urls << QUrl::fromLocalFile(f);
+        data.setUrls(urls);
+        const QPointF at(frame->width() / 2.0, frame->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(frame.get(), &drop);
+        QCoreApplication::processEvents(); // the files open once the drop has ended
+        return drop.isAccepted();
+    }
+};
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void droppedConfigurationOpens()
+    {
+        ShellEnv e;
+        QVERIFY(e.Drop({q(e.file)}));
+        QCOMPARE(e.Windows(), 1);
+        QCOMPARE(e.frame->ActiveDocument()->PathName(), e.file);
+        QVERIFY(e.t.ui.messages.empty());
+    }
+
+    void droppedUnknownFileIsRefusedAndTheRestOpens()
+    {
+        ShellEnv e;
+        const auto other = e.t.dir / "NOTES.TXT";
+        std::filesystem::copy_file(e.file, other);
+        QVERIFY(e.Drop({q(other), q(e.file)}));
+        // The refusal names the file; the configuration beside it still opens, alone.
+        QCOMPARE(e.t.ui.messages.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(e.t.ui.messages.front()),
+                 "Velquist cannot open this kind of file:\n" + q(other));
+        QCOMPARE(e.Windows(), 1);
+        QCOMPARE(e.frame->ActiveDocument()->PathName(), e.file);
+    }
+
+    void dragWithoutFilesIsNotTaken()
+    {
+        ShellEnv e;
+        QMimeData data;
+        data.setText("CF 001");
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(e.frame.get(), &enter);
+        QVERIFY(!enter.isAccepted());
+        QCOMPARE(e.Windows(), 0);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
