@@ -2,6 +2,7 @@
 // the help menu's web command and the lock-key panes.
 #include "app/CMainFrame.h"
 #include "app/FileDropHandler.h"
+#include "app/PrintRun.h"
 #include "document/CTarn3Doc.h"
 #include "platform/ProfileFile.h"
 
@@ -12,6 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QUrl>
 #include <QtTest>
 
@@ -92,6 +95,77 @@ private slots:
                  "Velquist cannot open this kind of file:\n" + q(other));
         QCOMPARE(e.Windows(), 1);
         QCOMPARE(e.frame->ActiveDocument()->PathName(), e.file);
+    }
+
+    // --- The command line's print request ----------------------------------------------------
+
+    void printWithoutPrinterWritesThePdfBesideTheDocument()
+    {
+        ShellEnv e;
+        const PrintRun::Result result = PrintRun::Print(e.gui.services, e.frame->templates(), q(e.file), {});
+        const QString pdf = q(e.t.dir / "SITE.pdf");
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.message, "No printer is set up: SITE.T3X was printed to " + pdf);
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QVERIFY(out.read(5) == "%PDF-");
+        QVERIFY(e.t.ui.messages.empty()); // nothing was asked
+        QCOMPARE(e.Windows(), 0);
+    }
+
+    void printFailuresNameTheReasonAndWriteNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown kind") << "NOTES.TXT" << QByteArray("text") << "Velquist cannot open this kind of file";
+        QTest::newRow("damaged file") << "BAD.T3X" << QByteArray("\x37\x77\0\0", 4) << "";
+        QTest::newRow("missing file") << "GONE.T3X" << QByteArray() << "";
+    }
+
+    void printFailuresNameTheReasonAndWriteNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        ShellEnv e;
+        const QString file = q(e.t.dir / name.toStdString());
+        if (!content.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const PrintRun::Result result = PrintRun::Print(e.gui.services, e.frame->templates(), file, {});
+        QVERIFY(!result.ok);
+        QVERIFY(!result.message.isEmpty());
+        QVERIFY2(result.message.startsWith(reason), qPrintable(result.message));
+        QVERIFY(!QFile::exists(PrintRun::PdfPathFor(file)));
+    }
+
+    // The program itself: prints and ends without a window, or ends with the reason and a
+    // failure status.
+    void printRequestOfTheProgram()
+    {
+        ShellEnv e;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("VELQUIST_CONFIG_DIR", q(e.t.dir.path()));
+        env.insert("VELQUIST_DEFS_DIR", q(e.t.dir.path()));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(VELQUIST_GUI_PATH, {"-p", q(e.t.dir / "GONE.T3X")});
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QVERIFY(run.exitCode() != 0);
+        QVERIFY(!run.readAllStandardError().trimmed().isEmpty());
+
+        if (!QPrinterInfo::defaultPrinterName().isEmpty())
+            QSKIP("a printer is set up here: the print request would use it");
+        run.start(VELQUIST_GUI_PATH, {"--print", q(e.file)});
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(run.readAllStandardOutput().startsWith("No printer is set up: SITE.T3X was printed to"));
+        QVERIFY(QFile::exists(q(e.t.dir / "SITE.pdf")));
     }
 
     void dragWithoutFilesIsNotTaken()
