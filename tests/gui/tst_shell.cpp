@@ -2,16 +2,20 @@
 // the help menu's web command and the lock-key panes.
 #include "app/CMainFrame.h"
 #include "app/FileDropHandler.h"
+#include "app/HelpWindow.h"
 #include "app/PrintRun.h"
+#include "app/WebSite.h"
 #include "document/CTarn3Doc.h"
 #include "platform/ProfileFile.h"
 
 #include "GuiServices.h"
 #include "TransferFixture.h"
 
+#include <QDesktopServices>
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -67,6 +71,35 @@ struct ShellEnv {
         QCoreApplication::processEvents(); // the files open once the drop has ended
         return drop.isAccepted();
     }
+};
+
+QAction* helpAction(CMainFrame& frame, const QString& text)
+{
+    for (QAction* menu : frame.menuBar()->actions())
+        if (menu->text() == "&Help")
+            for (QAction* a : menu->menu()->actions())
+                if (a->text().remove('&') == text)
+                    return a;
+    return nullptr;
+}
+
+// Takes the addresses the desktop would hand to a browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder()
+    {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlRecorder() override
+    {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
 };
 
 } // namespace
@@ -166,6 +199,58 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
         QVERIFY(run.readAllStandardOutput().startsWith("No printer is set up: SITE.T3X was printed to"));
         QVERIFY(QFile::exists(q(e.t.dir / "SITE.pdf")));
+    }
+
+    // --- Help menu -------------------------------------------------------------------------
+
+    void helpIndexOpensAtTheIndex()
+    {
+        ShellEnv e;
+        int asked = 0;
+        e.gui.services.showHelp = [&](int context) { asked = context; };
+        QAction* index = helpAction(*e.frame, "Index");
+        QVERIFY(index);
+        index->trigger();
+        QCOMPARE(asked, HelpWindow::kIndexContext);
+        // The program's help has the topic.
+        HelpWindow::ShowContext(e.frame.get(), asked);
+        QVERIFY(HelpWindow::Current());
+        QCOMPARE(HelpWindow::Current()->currentAnchor(), QString("index"));
+        QFile page(":/help/help.html");
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(page.readAll().contains("<a name=\"index\"></a>"));
+        HelpWindow::Current()->close();
+    }
+
+    void webCommandOpensTheAddressOfTheSettings_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("default") << "" << WebSite::kDefaultAddress;
+        QTest::newRow("site's own") << "https://intranet.site.test/velquist/" << "https://intranet.site.test/velquist/";
+        QTest::newRow("plain http") << "http://10.1.2.3/help" << "http://10.1.2.3/help";
+        QTest::newRow("not a web page") << "file:///usr/bin/xterm" << "";
+    }
+
+    void webCommandOpensTheAddressOfTheSettings()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, opened);
+        ShellEnv e;
+        if (!setting.isEmpty())
+            e.gui.settings.WriteString("General", "WebSite", setting.toStdString());
+        UrlRecorder browser;
+        QAction* web = helpAction(*e.frame, "Velquist on the Web");
+        QVERIFY(web);
+        web->trigger();
+        if (opened.isEmpty()) {
+            QVERIFY(browser.opened.isEmpty());
+            QCOMPARE(QString::fromStdString(e.t.ui.messages.back()),
+                     "The web address in the settings is not a web page:\n" + setting);
+        } else {
+            QCOMPARE(browser.opened, QList<QUrl>({QUrl(opened)}));
+            QVERIFY(e.t.ui.messages.empty());
+        }
     }
 
     void dragWithoutFilesIsNotTaken()

@@ -11,6 +11,7 @@
 #include "app/FileDropHandler.h"
 #include "app/HelpWindow.h"
 #include "app/ToolbarIcons.h"
+#include "app/WebSite.h"
 #include "app/WindowPlacement.h"
 #include "calculator/CThermCalc.h"
 #include "comm/PortRegistry.h"
@@ -304,10 +305,14 @@ void CMainFrame::createMenus()
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&Contents", this, [this] { m_services.showHelp(0); });
+    help->addAction("&Index", this, [this] { m_services.showHelp(HelpWindow::kIndexContext); });
     QAction* contextHelp = help->addAction("&Help on the Active Window\tF1", this, [this] {
         m_services.showHelp(HelpWindow::ContextOf(QApplication::focusWidget() ? QApplication::focusWidget() : this));
     });
     contextHelp->setShortcut(Qt::Key_F1);
+    help->addSeparator();
+    QAction* web = help->addAction("Velquist on the &Web", this, [this] { WebSite::Open(m_services.settings, m_services.ui); });
+    web->setStatusTip("Open the Velquist pages on the web in the default browser");
     help->addSeparator();
     help->addAction("&About Velquist...", this, &CMainFrame::OnAppAbout);
 }
