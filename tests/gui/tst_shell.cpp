@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/FileDropHandler.h"
 #include "app/HelpWindow.h"
+#include "app/LockKeyPanes.h"
 #include "app/PrintRun.h"
 #include "app/WebSite.h"
 #include "document/CTarn3Doc.h"
@@ -13,12 +14,16 @@
 
 #include <QDesktopServices>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QStatusBar>
 #include <QUrl>
 #include <QtTest>
 
@@ -251,6 +256,45 @@ private slots:
             QCOMPARE(browser.opened, QList<QUrl>({QUrl(opened)}));
             QVERIFY(e.t.ui.messages.empty());
         }
+    }
+
+    // --- Lock-key panes --------------------------------------------------------------------
+
+    void lockPanesHiddenWhereNothingTellsTheStates()
+    {
+        ShellEnv e;
+        auto* caps = e.frame->statusBar()->findChild<QLabel*>("CapsLockPane");
+        auto* num = e.frame->statusBar()->findChild<QLabel*>("NumLockPane");
+        QVERIFY(caps && num);
+        // Offscreen nothing tells the states: the panes are hidden, never guessed.
+        auto* panes = e.frame->statusBar()->findChild<LockKeyPanes*>();
+        QVERIFY(panes);
+        QCOMPARE(panes->source(), LockKeyPanes::Source::None);
+        QVERIFY(caps->isHidden() && num->isHidden());
+    }
+
+    void lockPanesFromKeyEvents()
+    {
+        QStatusBar bar;
+        QLineEdit field(&bar);
+        LockKeyPanes panes(&bar, LockKeyPanes::Source::KeyEvents);
+        bar.show();
+        QVERIFY(panes.capsPane()->isHidden()); // nothing known before the first key
+        const struct {
+            quint32 modifiers;
+            QString caps, num;
+        } cases[] = {{0x02, "CAP", ""}, {0x10, "", "NUM"}, {0x12 | 0x01, "CAP", "NUM"}, {0x00, "", ""}};
+        for (const auto& c : cases) {
+            QKeyEvent key(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 'a', c.modifiers, "a");
+            QCoreApplication::sendEvent(&field, &key);
+            QVERIFY(!panes.capsPane()->isHidden());
+            QCOMPARE(panes.capsPane()->text(), c.caps);
+            QCOMPARE(panes.numPane()->text(), c.num);
+        }
+        // Inactive, the locks may change in another program: the panes hide until a key.
+        QEvent inactive(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &inactive);
+        QVERIFY(panes.capsPane()->isHidden() && panes.numPane()->isHidden());
     }
 
     void dragWithoutFilesIsNotTaken()

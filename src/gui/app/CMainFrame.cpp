@@ -10,6 +10,7 @@
 #include "app/CToolDlg.h"
 #include "app/FileDropHandler.h"
 #include "app/HelpWindow.h"
+#include "app/LockKeyPanes.h"
 #include "app/ToolbarIcons.h"
 #include "app/WebSite.h"
 #include "app/WindowPlacement.h"
@@ -378,6 +379,7 @@ void CMainFrame::createStatusBar()
         pane->setAlignment(Qt::AlignCenter);
         statusBar()->addPermanentWidget(pane);
     }
+    new LockKeyPanes(statusBar());
     statusBar()->showMessage("Ready");
 }
 
