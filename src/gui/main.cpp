@@ -18,6 +18,8 @@ const char* kHelp =
     "Options:\n"
     "  --help              show this help and exit\n"
     "  --version           show the program revision and exit\n"
+    "  -p, --print FILE    print FILE on the default printer (into FILE.pdf beside it when\n"
+    "                      no printer is set up) and end; no window opens\n"
     "  --no-splash         start without the splash window\n"
     "  --quit-after MS     close the main window after MS milliseconds (headless runs)\n"
     "  -platform NAME      Qt platform plugin, e.g. offscreen\n"
@@ -49,8 +51,14 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(velquist);
 
     const QStringList args = QApplication::arguments();
+    QString printFile;
+    bool print = false;
     for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == "--no-splash")
+        if (args[i] == "--print" || args[i] == "-p") {
+            print = true;
+            if (i + 1 < args.size())
+                printFile = args[++i];
+        } else if (args[i] == "--no-splash")
             options.splash = false;
         else if (args[i] == "--quit-after" && i + 1 < args.size())
             options.quitAfterMs = args[++i].toInt();
@@ -59,6 +67,13 @@ int main(int argc, char** argv)
     }
 
     VelquistApp app;
+    if (print) {
+        if (printFile.isEmpty()) {
+            std::fputs("velquist: --print needs the file to print\n", stderr);
+            return 2;
+        }
+        return app.Print(printFile);
+    }
     if (!app.Start(files, options))
         return 0; // the running program took the files
     CMainFrame* frame = app.MainFrame();

@@ -7,8 +7,11 @@
 #include "app/CProgressWnd.h"
 #include "app/CTarn3Options.h"
 #include "app/CToolDlg.h"
+#include "app/FileDropHandler.h"
 #include "app/HelpWindow.h"
+#include "app/LockKeyPanes.h"
 #include "app/ToolbarIcons.h"
+#include "app/WebSite.h"
 #include "app/WindowPlacement.h"
 #include "calculator/CThermCalc.h"
 #include "comm/PortRegistry.h"
@@ -89,6 +92,7 @@ CMainFrame::CMainFrame(AppServices& services, DocumentTemplates templates, QWidg
     createStatusBar();
     setIcons();
     SetToolTipsShown(m_toolTips);
+    new FileDropHandler(this);
     resize(1100, 760);
 
     // Commands and panes follow the active window; each window and document tells of its own
@@ -332,10 +336,14 @@ void CMainFrame::createMenus()
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction("&Contents", this, [this] { m_services.showHelp(0); });
+    help->addAction("&Index", this, [this] { m_services.showHelp(HelpWindow::kIndexContext); });
     QAction* contextHelp = help->addAction("&Help on the Active Window\tF1", this, [this] {
         m_services.showHelp(HelpWindow::ContextOf(QApplication::focusWidget() ? QApplication::focusWidget() : this));
     });
     contextHelp->setShortcut(Qt::Key_F1);
+    help->addSeparator();
+    QAction* web = help->addAction("Velquist on the &Web", this, [this] { WebSite::Open(m_services.settings, m_services.ui); });
+    web->setStatusTip("Open the Velquist pages on the web in the default browser");
     help->addSeparator();
     help->addAction("&About Velquist...", this, &CMainFrame::OnAppAbout);
 }
@@ -401,6 +409,7 @@ void CMainFrame::createStatusBar()
         pane->setAlignment(Qt::AlignCenter);
         statusBar()->addPermanentWidget(pane);
     }
+    new LockKeyPanes(statusBar());
     statusBar()->showMessage("Ready");
 }
 

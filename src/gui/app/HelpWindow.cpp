@@ -25,6 +25,8 @@ QString HelpWindow::AnchorFor(int context)
 {
     if (context == 100 || context == 105 || context == 1140)
         return "ctx-" + QString::number(context);
+    if (context == kIndexContext)
+        return "index";
     // The edit dialog's contexts: directory type x 1000 + code + 10000.
     if (context >= 10000 && context < 20000)
         return "ctx-edit";

@@ -11,6 +11,8 @@ class HelpWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr const char* kContextProperty = "helpContext";
+    // The help index: the topics by keyword, A to Z.
+    static constexpr int kIndexContext = -1;
 
     // Shows the topic of a context number (0: the contents) in the program's help window.
     static void ShowContext(QWidget* parent, int context);

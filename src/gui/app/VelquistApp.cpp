@@ -6,6 +6,7 @@
 #include "app/CSplashWnd.h"
 #include "app/DisplayFonts.h"
 #include "app/HelpWindow.h"
+#include "app/PrintRun.h"
 #include "app/QtUi.h"
 #include "app/QuietUi.h"
 #include "app/SingleInstance.h"
@@ -21,8 +22,11 @@
 #include <QElapsedTimer>
 #include <QWindow>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 VelquistApp* g_app = nullptr;
@@ -92,6 +96,21 @@ bool VelquistApp::Start(const QStringList& files, const Options& options)
     // signal) is heard, before anything waits for a controller.
     QTimer::singleShot(0, this, [this, files] { finishStart(files); });
     return true;
+}
+
+int VelquistApp::Print(const QString& file)
+{
+    DisplayFonts::Register(QString::fromStdString(velquist::AppPaths::ProgramDir().string()));
+    // Reports name data items through the catalogue; a print run never reads it from a
+    // controller.
+    const auto catalogue = m_services->definitionsFolder / velquist::DataItemCatalogue::kFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(catalogue, ec))
+        m_catalogue->LoadFromFile(catalogue);
+    const PrintRun::Result result =
+        PrintRun::Print(*m_services, DocumentTemplates::Standard(), file, QPrinterInfo::defaultPrinterName());
+    std::fprintf(result.ok ? stdout : stderr, "%s\n", result.message.toLocal8Bit().constData());
+    return result.ok ? 0 : 1;
 }
 
 void VelquistApp::finishStart(const QStringList& files)

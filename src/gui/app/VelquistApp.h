@@ -38,6 +38,10 @@ public:
     // Start-up with the command line's file arguments; false when another instance took
     // them (this one then ends without a window).
     bool Start(const QStringList& files, const Options& options);
+    // The command line's print request: prints the file without a window (beside any running
+    // instance, which it leaves alone), tells the console what became of it, and returns the
+    // program's exit status.
+    int Print(const QString& file);
 
     AppServices& Services() { return *m_services; }
     CMainFrame* MainFrame() const { return m_frame.get(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandTarget.h"
+#include "app/PrintTarget.h"
 #include "views/ListingPrinter.h"
 
 #include <QWidget>
@@ -28,7 +29,7 @@ struct HeldValue;
 // selected section on the right. It keeps what the tree has selected, carries out the Edit
 // menu's transfer commands on that selection or the whole document, and prints. Several
 // frames may show one document.
-class CSplitterFrame : public QWidget, public CommandTarget {
+class CSplitterFrame : public QWidget, public CommandTarget, public PrintTarget {
     Q_OBJECT
 public:
     // What the tree has selected: a directory, one of its sections (null for the whole
@@ -70,7 +71,7 @@ public:
     // extension .pdf (empty for a document never saved).
     QString DefaultPdfPath() const;
     // Prints on a set-up printer (or into its PDF file when it has a file name).
-    bool PrintTo(QPrinter& printer, bool selectionOnly);
+    bool PrintTo(QPrinter& printer, bool selectionOnly) override;
 
     // How a finished transfer's progress window ends; by default it shows "&Close" and waits
     // for the person. Tests replace it to go on at once.
