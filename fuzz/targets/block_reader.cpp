@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = start;
         while (end < replies.size() && replies[end] != 0xFF)
             ++end;
-        line->ReplyAfterFrame(std::vector<std::uint8_t>(replies.begin() + std::ptrdiff_t(start),
-                                                        replies.begin() + std::ptrdiff_t(end)));
+        line->ReplyAfterFrame(
+            std::vector<std::uint8_t>(replies.begin() + std::ptrdiff_t(start), replies.begin() + std::ptrdiff_t(end)));
         start = end + 1;
     }
 

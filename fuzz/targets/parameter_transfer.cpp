@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int command = in.Pick(4);
     test::ScriptedUi ui;
     for (int i = 0; i < 3; ++i)
-        ui.answers.push_back(std::array{MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore}[std::size_t(in.Pick(3))]);
+        ui.answers.push_back(
+            std::array{MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore}[std::size_t(in.Pick(3))]);
     const int directory = in.Byte();
 
     auto line = std::make_shared<test::MemoryLine>();
@@ -68,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t end = start;
         while (end < replies.size() && replies[end] != 0xFF)
             ++end;
-        line->ReplyAfterFrame(std::vector<std::uint8_t>(replies.begin() + std::ptrdiff_t(start),
-                                                        replies.begin() + std::ptrdiff_t(end)));
+        line->ReplyAfterFrame(
+            std::vector<std::uint8_t>(replies.begin() + std::ptrdiff_t(start), replies.begin() + std::ptrdiff_t(end)));
         start = end + 1;
     }
 

@@ -35,7 +35,8 @@ bool Writable(const std::string& section, const std::string& key, const std::str
     const bool sectionOk = Trimmed(section) && section.find_first_of("]\n") == std::string::npos;
     const bool keyOk = !key.empty() && Trimmed(key) && key.find_first_of("=\n") == std::string::npos &&
                        key.front() != ';' && key.front() != '[';
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     const bool valueOk = Trimmed(value) && value.find('\n') == std::string::npos && !quoted;
     return sectionOk && keyOk && valueOk;
 }

@@ -110,9 +110,8 @@ std::unique_ptr<CDocument> CliSession::NewDocumentOf(const DocumentKind& kind) {
 
 std::unique_ptr<CDocument> CliSession::newDocument(const DocumentKind& kind)
 {
-    const DefinitionSource source(DefinitionsDir(), [this](int type, const std::filesystem::path& file) {
-        return buildDefinitions(type, file);
-    });
+    const DefinitionSource source(
+        DefinitionsDir(), [this](int type, const std::filesystem::path& file) { return buildDefinitions(type, file); });
     auto doc = kind.create({source, m_ui});
     if (auto* config = dynamic_cast<CTarn3Doc*>(doc.get()); config && config->Directories().empty()) {
         Error("no program-code definitions in " + DefinitionsDir().string() +

@@ -18,7 +18,7 @@ namespace velquist {
 class CDocument;
 class CTarn3Doc;
 struct DocumentKind;
-}
+} // namespace velquist
 
 namespace velquist::cli {
 
@@ -81,8 +81,7 @@ public:
     // The exit status of a transfer command: cancelled 130, failed 2 (also when codes were
     // ignored or directories left out), refused 1 (also a refused programming test, and a
     // controller that may still be in program mode), complete 0.
-    int TransferExit(TransferOutcome outcome, const CTarn3Doc& doc, const ConsoleProgress& progress,
-                     bool programming);
+    int TransferExit(TransferOutcome outcome, const CTarn3Doc& doc, const ConsoleProgress& progress, bool programming);
     // The same after a parameter transfer, which also warns when the end of programming
     // failed.
     int TransferExit(const ParameterTransfer& transfer, TransferOutcome outcome, const CTarn3Doc& doc,

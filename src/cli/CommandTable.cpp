@@ -34,6 +34,8 @@ std::unique_ptr<CliCommand> make()
 
 const std::vector<CommandTable::Row>& CommandTable::Rows()
 {
+    // One row a command, so that a new command is one line.
+    // clang-format off
     static const std::vector<Row> rows = {
         {"", make<CmdSend>},
         {"", make<CmdIdentify>},
@@ -53,6 +55,7 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"eq", make<CmdEqRead>},
         {"eq", make<CmdEqDump>},
     };
+    // clang-format on
     return rows;
 }
 

@@ -67,9 +67,10 @@ void CommonOptions::AddTo(CLI::App& app)
                            return n && *n >= 1 && *n <= kMaxPort ? "" : "COM numbers are 1..99";
                        })
                        ->group(group);
-    m_protocolOption = app.add_option("--protocol", m_protocol, "line protocol (default: minicomputer, or the document's)")
-                           ->transform(CLI::IsMember({"terminal", "minicomputer"}, CLI::ignore_case))
-                           ->group(group);
+    m_protocolOption =
+        app.add_option("--protocol", m_protocol, "line protocol (default: minicomputer, or the document's)")
+            ->transform(CLI::IsMember({"terminal", "minicomputer"}, CLI::ignore_case))
+            ->group(group);
     m_addressOption = app.add_option("--address", m_address, "controller (arm 1) address 1..99 (default 1)")
                           ->check(CLI::Range(1, kMaxAddress))
                           ->group(group);

@@ -78,7 +78,8 @@ int ImageTransferCommand::Dump(CliSession& session, std::string_view kind, const
     }
     // A dump that stopped never sent its "LO": a controller that accepted the programming
     // test would stay in program mode.
-    if (config->ConnectionState() == CTarn3Doc::Programmable && !DeviceConnection(*config, session.Ports()).EndProgramming()) {
+    if (config->ConnectionState() == CTarn3Doc::Programmable &&
+        !DeviceConnection(*config, session.Ports()).EndProgramming()) {
         session.Line().Print("Warning: the controller may still be in program mode");
         status = std::max(status, int(ExitCode::Rejected));
     }

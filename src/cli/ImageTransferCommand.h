@@ -26,11 +26,9 @@ public:
     using Transfer = std::function<TransferOutcome(CDocument& doc, TargetChooser& chooser, Progress& progress)>;
 
     // Reads into a fresh document of `kind` (the DocumentKinds name) and saves it as `out`.
-    static int Read(CliSession& session, std::string_view kind, const std::filesystem::path& out,
-                    const Transfer& read);
+    static int Read(CliSession& session, std::string_view kind, const std::filesystem::path& out, const Transfer& read);
     // Loads `in` (a document of `kind`) and sends it.
-    static int Dump(CliSession& session, std::string_view kind, const std::filesystem::path& in,
-                    const Transfer& dump);
+    static int Dump(CliSession& session, std::string_view kind, const std::filesystem::path& in, const Transfer& dump);
 };
 
 } // namespace velquist::cli

@@ -8,7 +8,7 @@
 namespace velquist {
 class CDirectory;
 class CTarn3Doc;
-}
+} // namespace velquist
 
 namespace velquist::cli {
 

@@ -11,19 +11,18 @@
 
 namespace {
 
-const char* kHelp =
-    "Usage: velquist [options] [FILE.T3X...]\n"
-    "The Velquist desktop program: configure and maintain Tarnvale III load controllers.\n"
-    "A second start hands its files to the running program.\n\n"
-    "Options:\n"
-    "  --help              show this help and exit\n"
-    "  --version           show the program revision and exit\n"
-    "  -p, --print FILE    print FILE on the default printer (into FILE.pdf beside it when\n"
-    "                      no printer is set up) and end; no window opens\n"
-    "  --no-splash         start without the splash window\n"
-    "  --quit-after MS     close the main window after MS milliseconds (headless runs)\n"
-    "  -platform NAME      Qt platform plugin, e.g. offscreen\n"
-    "\nSettings: VQ3X.INI in $VELQUIST_CONFIG_DIR, else ~/.config/velquist/.\n";
+const char* kHelp = "Usage: velquist [options] [FILE.T3X...]\n"
+                    "The Velquist desktop program: configure and maintain Tarnvale III load controllers.\n"
+                    "A second start hands its files to the running program.\n\n"
+                    "Options:\n"
+                    "  --help              show this help and exit\n"
+                    "  --version           show the program revision and exit\n"
+                    "  -p, --print FILE    print FILE on the default printer (into FILE.pdf beside it when\n"
+                    "                      no printer is set up) and end; no window opens\n"
+                    "  --no-splash         start without the splash window\n"
+                    "  --quit-after MS     close the main window after MS milliseconds (headless runs)\n"
+                    "  -platform NAME      Qt platform plugin, e.g. offscreen\n"
+                    "\nSettings: VQ3X.INI in $VELQUIST_CONFIG_DIR, else ~/.config/velquist/.\n";
 
 } // namespace
 

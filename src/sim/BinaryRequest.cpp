@@ -34,9 +34,9 @@ std::vector<std::uint8_t> BinaryRequest::body() const
 std::vector<std::uint8_t> BinaryRequest::ReplyPayload(const BinaryReply& reply) const
 {
     ByteWriter w;
-    w.bytes(m_head);          // 0..4
-    w.u16be(reply.status);    // 5..6
-    w.bytes(reply.data);      // 7..
+    w.bytes(m_head); // 0..4
+    w.u16be(reply.status); // 5..6
+    w.bytes(reply.data); // 7..
     return w.take();
 }
 

@@ -17,8 +17,8 @@ Definition& CodeTable::Add(int code, const std::string& name, std::uint8_t type,
     return d;
 }
 
-Definition& CodeTable::Int(int code, const std::string& name, double minimum, double maximum,
-                           const std::string& help, int width)
+Definition& CodeTable::Int(int code, const std::string& name, double minimum, double maximum, const std::string& help,
+                           int width)
 {
     Definition& d = Add(code, name, 2, help);
     d.format = "%*.*d";

@@ -91,8 +91,7 @@ void AddAnalogGroups(CodeTable& t)
                  "What the analog channel measures or drives");
         t.Int(base + 1, Numbered("Analog %d Arm", point), 0, 5, "Load arm of the channel (0 = arm 1)");
         t.Int(base + 2, Numbered("Analog %d Meter", point), 0, 5, "Meter of the channel (0 = meter 1)");
-        t.Float(base + 3, Numbered("Analog %d Damping Seconds", point), 0, 10, 1,
-                "Time constant of the input filter");
+        t.Float(base + 3, Numbered("Analog %d Damping Seconds", point), 0, 10, 1, "Time constant of the input filter");
         t.Choice(base + 4, Numbered("Analog %d Signal", point), ConfigCodes::AnalogSignals(),
                  "Electrical signal of the channel");
     }
@@ -118,22 +117,22 @@ std::vector<Definition> ConfigCodes::Build()
 
 std::vector<std::string> ConfigCodes::ArmTypes()
 {
-    return {"Straight Product", "Sequential Blending", "Ratio Blending",
-            "Side-Stream Blending", "Unloading", "Hybrid Blending"};
+    return {"Straight Product",     "Sequential Blending", "Ratio Blending",
+            "Side-Stream Blending", "Unloading",           "Hybrid Blending"};
 }
 
 std::vector<std::string> ConfigCodes::PulseInputFunctions()
 {
-    return {"Not Used", "Density Transducer", "Metered Injector 1", "Metered Injector 2", "Metered Injector 3",
-            "Metered Injector 4"};
+    return {"Not Used",           "Density Transducer", "Metered Injector 1",
+            "Metered Injector 2", "Metered Injector 3", "Metered Injector 4"};
 }
 
 std::vector<std::string> ConfigCodes::DigitalInputFunctions()
 {
-    std::vector<std::string> f{"Not Used",      "Security Switch",      "2nd Security Switch", "Permissive",
-                               "2nd Permissive", "High Flow Switch",    "Remote Start",        "Remote Stop (All Arms)",
-                               "Remote Stop",    "Transaction Reset",   "General Purpose",     "Ticket Tray Switch",
-                               "Block Valve Feedback"};
+    std::vector<std::string> f{
+        "Not Used",         "Security Switch",    "2nd Security Switch",    "Permissive",  "2nd Permissive",
+        "High Flow Switch", "Remote Start",       "Remote Stop (All Arms)", "Remote Stop", "Transaction Reset",
+        "General Purpose",  "Ticket Tray Switch", "Block Valve Feedback"};
     for (int k = 1; k <= 24; ++k) // 13..36
         f.push_back(Numbered("Additive %d Feedback", k));
     for (const char* more : {"System Permissive 1", "System Permissive 2", "System Permissive 3", "Emergency Stop",
@@ -145,7 +144,7 @@ std::vector<std::string> ConfigCodes::DigitalInputFunctions()
 
 std::vector<std::string> ConfigCodes::DigitalOutputFunctions()
 {
-    std::vector<std::string> f{"Not Used", "Product Pump",    "Upstream Valve", "Downstream Valve", "Alarm",
+    std::vector<std::string> f{"Not Used",  "Product Pump",    "Upstream Valve", "Downstream Valve",     "Alarm",
                                "2nd Alarm", "General Purpose", "Block Valve",    "Ticket Printer Enable"};
     for (int k = 1; k <= 24; ++k) // 9..32
         f.push_back(Numbered("Additive %d Pump", k));
@@ -158,8 +157,8 @@ std::vector<std::string> ConfigCodes::DigitalOutputFunctions()
 
 std::vector<std::string> ConfigCodes::AnalogFunctions()
 {
-    return {"Not Used", "Temperature", "Density", "Pressure", "Control Valve", "Flow Rate Output",
-            "General Purpose Output"};
+    return {"Not Used",         "Temperature",           "Density", "Pressure", "Control Valve",
+            "Flow Rate Output", "General Purpose Output"};
 }
 
 std::vector<std::string> ConfigCodes::AnalogSignals()

@@ -13,7 +13,7 @@ public:
     static std::vector<Definition> Build();
 
     static constexpr int kArms = 6;
-    static constexpr int kPulseInputs = 10;   // inputs 3..12; 1 and 2 belong to the meters
+    static constexpr int kPulseInputs = 10; // inputs 3..12; 1 and 2 belong to the meters
     static constexpr int kPulseOutputs = 2;
     static constexpr int kDigitalInputs = 23;
     static constexpr int kDigitalOutputs = 38;

@@ -17,8 +17,7 @@ constexpr int kInvalidCommand = 0;
 
 } // namespace
 
-Controller::Controller(ControllerSettings settings)
-    : m_settings(std::move(settings)), m_store(m_settings.addresses)
+Controller::Controller(ControllerSettings settings) : m_settings(std::move(settings)), m_store(m_settings.addresses)
 {
     AddPart(std::make_unique<ProgramCodePart>());
     AddPart(std::make_unique<DefinitionPart>());

@@ -8,10 +8,10 @@ namespace velquist::sim {
 // How one simulated controller presents itself.
 struct ControllerSettings {
     std::vector<int> addresses{1, 2, 3, 4, 5, 6}; // one per arm, arm 1 first
-    std::uint32_t signature = 0x34B21A75;         // the "GP" answer (revision 10.26)
-    bool displayTerminal = false;                 // a display terminal: no program codes
-    bool locked = false;                          // programming lock: "PC" and "XC" are refused
-    bool badImageCrc = false;                     // every image read announces a wrong CRC-32
+    std::uint32_t signature = 0x34B21A75; // the "GP" answer (revision 10.26)
+    bool displayTerminal = false; // a display terminal: no program codes
+    bool locked = false; // programming lock: "PC" and "XC" are refused
+    bool badImageCrc = false; // every image read announces a wrong CRC-32
 };
 
 } // namespace velquist::sim

@@ -11,12 +11,12 @@ namespace velquist::sim {
 // and turns them into flags.
 struct Definition {
     int code = 0;
-    std::uint8_t type = 0;      // 0 text, 4/5 floating point, any other integer
+    std::uint8_t type = 0; // 0 text, 4/5 floating point, any other integer
     std::uint8_t group = 0;
-    std::uint8_t ordinal = 0;   // catalogue: position in its (group, type) run
-    std::uint8_t elements = 0;  // catalogue: number of indexed elements
+    std::uint8_t ordinal = 0; // catalogue: position in its (group, type) run
+    std::uint8_t elements = 0; // catalogue: number of indexed elements
     float minimum = 0;
-    float maximum = 0;          // text: longest value; option list: index of the last option
+    float maximum = 0; // text: longest value; option list: index of the last option
     std::string format;
     std::uint8_t width = 0;
     std::uint8_t precision = 0;

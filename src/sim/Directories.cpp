@@ -106,8 +106,8 @@ int Directories::Instances(int type)
 
 const char* Directories::Name(int type)
 {
-    static constexpr const char* kNames[kTypes] = {"Config", "System", "Arm",   "Meter",
-                                                    "Product", "Recipe", "Bay A", "Bay B"};
+    static constexpr const char* kNames[kTypes] = {"Config",  "System", "Arm",   "Meter",
+                                                   "Product", "Recipe", "Bay A", "Bay B"};
     return type >= 0 && type < kTypes ? kNames[type] : "";
 }
 

@@ -24,7 +24,8 @@ std::vector<Definition> DirectoryCodes::Arm()
     t.SetGroup(kGroupArm);
     t.Text(101, "Arm Name", 16, "Name of the arm on the display and the ticket");
     t.Choice(102, "Preset Mode", {"Volume", "Mass"}, "What a preset measures");
-    t.Choice(103, "Delivered Volume Type", {"Gross", "Net", "Gross at Standard"}, "Volume that counts against the preset");
+    t.Choice(103, "Delivered Volume Type", {"Gross", "Net", "Gross at Standard"},
+             "Volume that counts against the preset");
     t.Int(104, "Maximum Preset", 1, 99999, "Largest quantity a driver may preset");
     t.Int(109, "Bays in Use", 0, 2, "Loading bays the arm can reach");
     t.Float(201, "Low Flow Rate", 0, 9999, 1, "Flow rate at start and near the end of a batch");
@@ -39,8 +40,7 @@ std::vector<Definition> DirectoryCodes::Arm()
     t.Choice(601, "Overrun Alarm", kOffOn, "Stop the arm when a batch overruns its preset");
     t.Choice(602, "Permissive Alarm", kOffOn, "Stop the arm when a permissive input drops");
     t.Choice(701, "Remote Authorization", {"Not Required", "Required"}, "Loading waits for the host to authorize");
-    t.Choice(801, "Additive Injection Point{R{S", {"Upstream", "Downstream"},
-             "Where additives join a blended product");
+    t.Choice(801, "Additive Injection Point{R{S", {"Upstream", "Downstream"}, "Where additives join a blended product");
     return t.Take();
 }
 

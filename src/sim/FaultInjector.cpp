@@ -2,8 +2,7 @@
 
 namespace velquist::sim {
 
-FaultInjector::FaultInjector(const FaultSettings& settings, std::uint32_t seed)
-    : m_settings(settings), m_random(seed)
+FaultInjector::FaultInjector(const FaultSettings& settings, std::uint32_t seed) : m_settings(settings), m_random(seed)
 {
 }
 
@@ -26,10 +25,7 @@ std::optional<std::vector<std::uint8_t>> FaultInjector::Apply(std::vector<std::u
     return reply;
 }
 
-bool FaultInjector::Chance(double rate)
-{
-    return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < rate;
-}
+bool FaultInjector::Chance(double rate) { return std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < rate; }
 
 std::vector<std::uint8_t> FaultInjector::Noise()
 {

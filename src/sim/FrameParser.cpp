@@ -17,12 +17,9 @@ std::vector<Frame> FrameParser::Feed(std::span<const std::uint8_t> bytes)
 std::optional<Frame> FrameParser::Feed(std::uint8_t b)
 {
     switch (m_state) {
-    case State::Idle:
-        return FeedIdle(b);
-    case State::Address:
-        return FeedAddress(b);
-    case State::Body:
-        return FeedBody(b);
+    case State::Idle: return FeedIdle(b);
+    case State::Address: return FeedAddress(b);
+    case State::Body: return FeedBody(b);
     case State::Check:
         // The check byte may take any value, STX included.
         m_raw.push_back(b);

@@ -24,7 +24,7 @@ namespace velquist::sim {
 // first of them, as "SV " 00 + CRC ends an equation set with its 00), the last four its
 // CRC-32; with lengthFirst they must complete the announced size exactly.
 struct ImageKind {
-    std::string name;     // also the key of its state-file section
+    std::string name; // also the key of its state-file section
     std::uint16_t readFunction = 0;
     std::uint16_t writeFunction = 0;
     bool initiate = false;

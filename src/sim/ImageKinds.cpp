@@ -16,7 +16,7 @@ std::vector<std::uint8_t> emptyEquationSet()
     constexpr std::uint16_t total = 30 + kEquationRecord + 4 + 1;
     ByteWriter w;
     w.text("EQUATIONS", 20);
-    w.u8(1);    // lines start enabled
+    w.u8(1); // lines start enabled
     w.u8(0x05);
     w.u16be(total);
     w.u16be(0); // lines

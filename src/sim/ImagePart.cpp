@@ -66,7 +66,10 @@ bool ImagePart::FromJson(const nlohmann::json& section, std::string& error)
     }
     const std::string& hex = image->get_ref<const std::string&>();
     auto nibble = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
     };
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -76,7 +79,8 @@ bool ImagePart::FromJson(const nlohmann::json& section, std::string& error)
         bytes.push_back(std::uint8_t(high << 4 | low));
     }
     if (hex.size() % 2 != 0 || bytes.size() * 2 != hex.size() || bytes.size() > m_kind.maxImage) {
-        error = "the \"" + m_kind.name + "\" image must be hex digits, at most " + std::to_string(m_kind.maxImage) + " bytes";
+        error = "the \"" + m_kind.name + "\" image must be hex digits, at most " + std::to_string(m_kind.maxImage) +
+                " bytes";
         return false;
     }
     m_image = std::move(bytes);

@@ -24,8 +24,8 @@ BinaryReply ImageReceiver::Block(std::span<const std::uint8_t> request,
         ByteReader in(request);
         std::uint32_t length = 0;
         std::uint16_t shortLength = 0;
-        const bool read = in.skip(m_kind.lengthSkip) &&
-                          (m_kind.lengthSize == 2 ? in.u16be(shortLength) : in.u32be(length));
+        const bool read =
+            in.skip(m_kind.lengthSkip) && (m_kind.lengthSize == 2 ? in.u16be(shortLength) : in.u32be(length));
         if (m_kind.lengthSize == 2)
             length = shortLength;
         if (!read || length > m_kind.maxImage)

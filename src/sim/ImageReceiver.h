@@ -34,7 +34,7 @@ private:
     const ImageKind& m_kind;
     bool m_receiving = false;
     bool m_haveLength = false;
-    std::size_t m_length = 0;        // the announced size (lengthFirst)
+    std::size_t m_length = 0; // the announced size (lengthFirst)
     std::vector<std::uint8_t> m_image;
     std::vector<std::uint8_t> m_crc; // the bytes after the announced size
 };

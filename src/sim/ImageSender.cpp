@@ -17,7 +17,7 @@ BinaryReply ImageSender::Answer(std::span<const std::uint8_t> request, std::span
         return BinaryReply{kStatusBadMessageFormat, {}};
     ByteWriter out;
     if (block == 0) {
-        out.u32be(std::uint32_t(image.size()));                     // 7..10 size
+        out.u32be(std::uint32_t(image.size())); // 7..10 size
         out.u32be(Crc32Compute(image.data(), image.size()) ^ (wrongCrc ? 0x00010000u : 0u)); // 11..14 CRC-32
         return BinaryReply{kStatusOk, out.take()};
     }

@@ -113,15 +113,9 @@ private:
     int m_code = 0;
 };
 
-std::vector<std::string> Levels()
-{
-    return {"Level 1", "Level 2", "Level 3", "Level 4", "Level 5"};
-}
+std::vector<std::string> Levels() { return {"Level 1", "Level 2", "Level 3", "Level 4", "Level 5"}; }
 
-std::vector<std::string> OffOn()
-{
-    return {"Off", "On"};
-}
+std::vector<std::string> OffOn() { return {"Off", "On"}; }
 
 void AddConfiguration(ItemList& c)
 {
@@ -139,7 +133,8 @@ void AddConfiguration(ItemList& c)
     c.Bool("Pulse Input Fault", kPulseInputs, "The input lost its pulses or their phase");
 
     c.Group(1);
-    c.Choice("Digital Input Function", kDigitalInputs, ConfigCodes::DigitalInputFunctions(), "What the input is used for");
+    c.Choice("Digital Input Function", kDigitalInputs, ConfigCodes::DigitalInputFunctions(),
+             "What the input is used for");
     c.Int(kInt16, "Digital Input Arm", kDigitalInputs, 0, 5, "Load arm of the input (0 = arm 1)");
     c.Int(kInt16, "Digital Input Meter", kDigitalInputs, 0, 5, "Meter of the input (0 = meter 1)");
     c.Int(kInt16, "Digital Input Product", kDigitalInputs, 0, 5, "Product of the input (0 = product 1)");
@@ -293,13 +288,13 @@ void AddAlarms(ItemList& c)
         c.Bool(alarm, 0, "The alarm is set");
 
     c.Group(26);
-    for (const char* alarm : {"Overrun Alarm", "Underrun Alarm", "Permissive Alarm", "Ratio Alarm", "Ticket Alarm",
-                              "No Flow Alarm"})
+    for (const char* alarm :
+         {"Overrun Alarm", "Underrun Alarm", "Permissive Alarm", "Ratio Alarm", "Ticket Alarm", "No Flow Alarm"})
         c.Bool(alarm, 0, "The arm's alarm is set");
 
     c.Group(27);
-    for (const char* alarm : {"High Flow Alarm", "Low Flow Alarm", "Temperature Probe Alarm", "Pulse Security Alarm",
-                              "Valve Fault Alarm"})
+    for (const char* alarm :
+         {"High Flow Alarm", "Low Flow Alarm", "Temperature Probe Alarm", "Pulse Security Alarm", "Valve Fault Alarm"})
         c.Bool(alarm, kMeters, "The meter's alarm is set");
 
     c.Group(28);
@@ -324,8 +319,8 @@ void AddCommands(ItemList& c)
               "Counts down to 0 in its own time step");
 
     c.Group(31);
-    c.Int(kDigital, "Digital Output Command", kOutputCommandElements, 0, 1,
-          "Drives output n at element 43 + n", OffOn());
+    c.Int(kDigital, "Digital Output Command", kOutputCommandElements, 0, 1, "Drives output n at element 43 + n",
+          OffOn());
 
     c.Group(32);
     c.Float("User Float Register", kUserRegisters, -999999, 999999, 3, "Register for equations and the host");
@@ -388,16 +383,45 @@ const Definition* ItemCatalogue::Find(int group, int code) const
 
 const char* ItemCatalogue::GroupName(int group)
 {
-    static constexpr const char* kNames[kGroups] = {
-        "Pulse Input Configuration", "Digital I/O Configuration", "Digital I/O Configuration (cont.)",
-        "Analog I/O Configuration", "System Configuration", "Security Configuration", "Prompt Configuration",
-        "Alarm Configuration", "User Alarm Configuration", "Communications Configuration", "Injector Configuration",
-        "Load Arm Configuration", "Meter Configuration", "Product Configuration", "Recipe Configuration",
-        "System Run Data", "Transaction Data", "Batch Data", "Product Run Data", "Product Run Data for Batch",
-        "Injector Data", "Digital I/O Status", "Analog I/O Values", "Recipe Run Data", "Meter Run Data",
-        "System Alarms", "Load Arm Alarms", "Meter Alarms", "Product Alarm Status", "Injector Alarms",
-        "System Commands", "Digital Output Commands", "User Data", "Meter Commands", "Recipe Alarms",
-        "Analog Output Commands", "Arm Commands", "Bay Configuration", "Bay Run Data"};
+    static constexpr const char* kNames[kGroups] = {"Pulse Input Configuration",
+                                                    "Digital I/O Configuration",
+                                                    "Digital I/O Configuration (cont.)",
+                                                    "Analog I/O Configuration",
+                                                    "System Configuration",
+                                                    "Security Configuration",
+                                                    "Prompt Configuration",
+                                                    "Alarm Configuration",
+                                                    "User Alarm Configuration",
+                                                    "Communications Configuration",
+                                                    "Injector Configuration",
+                                                    "Load Arm Configuration",
+                                                    "Meter Configuration",
+                                                    "Product Configuration",
+                                                    "Recipe Configuration",
+                                                    "System Run Data",
+                                                    "Transaction Data",
+                                                    "Batch Data",
+                                                    "Product Run Data",
+                                                    "Product Run Data for Batch",
+                                                    "Injector Data",
+                                                    "Digital I/O Status",
+                                                    "Analog I/O Values",
+                                                    "Recipe Run Data",
+                                                    "Meter Run Data",
+                                                    "System Alarms",
+                                                    "Load Arm Alarms",
+                                                    "Meter Alarms",
+                                                    "Product Alarm Status",
+                                                    "Injector Alarms",
+                                                    "System Commands",
+                                                    "Digital Output Commands",
+                                                    "User Data",
+                                                    "Meter Commands",
+                                                    "Recipe Alarms",
+                                                    "Analog Output Commands",
+                                                    "Arm Commands",
+                                                    "Bay Configuration",
+                                                    "Bay Run Data"};
     return group >= 0 && group < kGroups ? kNames[group] : "";
 }
 

@@ -13,8 +13,8 @@ namespace {
 bool IsBinary(const Frame& frame)
 {
     static constexpr std::string_view kBinaryStart = "SV ";
-    return frame.protocol == LineProtocol::Minicomputer && frame.payload.size() >= kBinaryStart.size()
-        && std::equal(kBinaryStart.begin(), kBinaryStart.end(), frame.payload.begin());
+    return frame.protocol == LineProtocol::Minicomputer && frame.payload.size() >= kBinaryStart.size() &&
+           std::equal(kBinaryStart.begin(), kBinaryStart.end(), frame.payload.begin());
 }
 
 } // namespace

@@ -5,7 +5,7 @@ namespace velquist::sim {
 // The two line protocols a controller speaks; a reply always goes out in the protocol its
 // command came in.
 enum class LineProtocol {
-    Terminal,     // '*' + address digits + text + CR LF
+    Terminal, // '*' + address digits + text + CR LF
     Minicomputer, // STX + address digits + text + ETX + check byte + 7F
 };
 

@@ -28,10 +28,7 @@ std::string LineTestPart::RequireMinicomputer(const TextCommand&)
     return TextCommand::Rejected(kMinicomputerRequired);
 }
 
-BinaryReply LineTestPart::EchoData(const BinaryRequest& r)
-{
-    return BinaryReply{kStatusOk, r.data()};
-}
+BinaryReply LineTestPart::EchoData(const BinaryRequest& r) { return BinaryReply{kStatusOk, r.data()}; }
 
 BinaryReply LineTestPart::AnswerRequestedStatus(const BinaryRequest& r)
 {

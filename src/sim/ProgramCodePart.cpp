@@ -109,7 +109,8 @@ std::string ProgramCodePart::WriteValue(const TextCommand& c)
     if (m_controller->settings().locked)
         return TextCommand::Rejected(kMustBeInProgramMode);
     std::string stored;
-    const auto result = m_controller->store().Set(ref->directory, c.arm(), ref->code, c.text().substr(ref->valueAt), &stored);
+    const auto result =
+        m_controller->store().Set(ref->directory, c.arm(), ref->code, c.text().substr(ref->valueAt), &stored);
     if (result != ValueStore::Result::Ok)
         return TextCommand::Rejected(RejectionOf(result));
     m_controller->SetProgramMode(true);

@@ -23,7 +23,7 @@ public:
 private:
     int m_master = -1;
     int m_keepOpen = -1; // our own handle on the device side, so the line survives the
-                         // program under test closing and reopening it
+        // program under test closing and reopening it
     std::string m_path;
 };
 

@@ -56,7 +56,8 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.add_option("--drop", m_faults.drop, "rate of replies not sent")->check(CLI::Range(0.0, 1.0));
     app.add_option("--bad-check", m_faults.badCheck, "rate of Minicomputer replies with a wrong check byte")
         ->check(CLI::Range(0.0, 1.0));
-    app.add_option("--delay", m_faults.delayMs, "milliseconds to wait before each reply")->check(CLI::NonNegativeNumber);
+    app.add_option("--delay", m_faults.delayMs, "milliseconds to wait before each reply")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--pace", m_faults.pace, "send replies at the line's baud rate");
     auto* seedOption = app.add_option("--seed", seed, "seed of the fault draws, for a repeatable run");
     app.add_option("--link", m_link, "keep a symbolic link at this path to the pseudo-terminal");
@@ -66,7 +67,8 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.add_flag("--verbose", m_verbose, "trace every frame received and sent on stderr");
     app.footer("Each controller is a six-arm controller with a small site configured: it answers\n"
                "PV/PC (program-code values), XV/XC (security levels), GP, LO and the binary\n"
-               "definition requests and the equation set image (SV 04 12 and 04 13). PC and XC are accepted unless --locked (then NO24) and put\n"
+               "definition requests and the equation set image (SV 04 12 and 04 13). PC and XC are accepted unless "
+               "--locked (then NO24) and put\n"
                "the controller in program mode; LO ends it, and the next accepted PC or XC starts\n"
                "it again, as a remote log-in would, so dumps can follow one another.");
     try {
@@ -103,8 +105,8 @@ bool SimOptions::Resolve(const std::string& addresses, const std::vector<std::st
         auto rows = m_displayTerminal ? SignatureTable::DisplayTerminal() : SignatureTable::Controller();
         auto s = r ? SignatureTable::Find(rows, *r) : std::nullopt;
         if (!s) {
-            error = "unknown " + std::string(m_displayTerminal ? "display-terminal" : "controller") + " revision \""
-                + revision + "\"";
+            error = "unknown " + std::string(m_displayTerminal ? "display-terminal" : "controller") + " revision \"" +
+                    revision + "\"";
             return false;
         }
         base.signature = *s;

@@ -31,9 +31,19 @@ void AddPoints(Overrides& o, int first, std::initializer_list<Point> points)
 
 Overrides ConfigValues()
 {
-    Overrides o{{1, "2"}, {2, "2"}, {3, "2"}, {4, "0"}, {5, "1"}, {20, "4"},
+    Overrides o{{1, "2"},
+                {2, "2"},
+                {3, "2"},
+                {4, "0"},
+                {5, "1"},
+                {20, "4"},
                 // pulse output 1 repeats arm 1's total; output 2 is not used
-                {201, "1"}, {202, "0"}, {203, "1.0"}, {204, "0"}, {205, "1000"}, {208, "1.0"}};
+                {201, "1"},
+                {202, "0"},
+                {203, "1.0"},
+                {204, "0"},
+                {205, "1000"},
+                {208, "1.0"}};
     for (int j = 0; j < 10; ++j)
         o[106 + 4 * j] = "1.0";
     // Inputs: the security switch, a permissive per arm, remote stop of all arms.
@@ -41,8 +51,20 @@ Overrides ConfigValues()
     // Outputs: upstream and downstream valve per meter, a pump per meter, the solenoids of
     // the four piston injectors, the alarm relay.
     AddPoints(o, 501,
-              {{2, 0, 0, 0}, {3, 0, 0, 0}, {2, 0, 1, 0}, {3, 0, 1, 0}, {2, 1, 0, 0}, {3, 1, 0, 0}, {1, 0, 0, 0},
-               {1, 0, 1, 0}, {1, 1, 0, 0}, {33, 0, 0, 0}, {34, 0, 0, 0}, {35, 1, 0, 0}, {36, 1, 0, 0}, {4, 0, 0, 0}});
+              {{2, 0, 0, 0},
+               {3, 0, 0, 0},
+               {2, 0, 1, 0},
+               {3, 0, 1, 0},
+               {2, 1, 0, 0},
+               {3, 1, 0, 0},
+               {1, 0, 0, 0},
+               {1, 0, 1, 0},
+               {1, 1, 0, 0},
+               {33, 0, 0, 0},
+               {34, 0, 0, 0},
+               {35, 1, 0, 0},
+               {36, 1, 0, 0},
+               {4, 0, 0, 0}});
     // Analog: an RTD temperature probe per meter.
     const std::array<std::pair<int, int>, 3> probes{{{0, 0}, {0, 1}, {1, 0}}};
     for (std::size_t g = 0; g < probes.size(); ++g) {
@@ -58,13 +80,13 @@ Overrides ConfigValues()
 
 Overrides SystemValues(const std::vector<int>& addresses)
 {
-    Overrides o{{98, "15"},   {101, "01/15/25"}, {102, "08:30:00"}, {103, "Northfield Terminal"},
-                {106, "1"},   {120, "60"},       {121, "30"},       {130, "1284"},
-                {139, "1"},   {140, "1"},        {156, "2"},        {157, "3"},
-                {158, "4"},   {201, "250"},      {202, "50.0"},     {203, "20.0"},
-                {204, "30"},  {301, "1"},        {302, "5.0"},      {303, "5.0"},
-                {401, "2"},   {402, "60.0"},     {403, "60.0"},     {601, "2"},
-                {710, "3"},   {711, "1"},        {712, "1"},        {713, "3"},
+    Overrides o{{98, "15"},     {101, "01/15/25"}, {102, "08:30:00"}, {103, "Northfield Terminal"},
+                {106, "1"},     {120, "60"},       {121, "30"},       {130, "1284"},
+                {139, "1"},     {140, "1"},        {156, "2"},        {157, "3"},
+                {158, "4"},     {201, "250"},      {202, "50.0"},     {203, "20.0"},
+                {204, "30"},    {301, "1"},        {302, "5.0"},      {303, "5.0"},
+                {401, "2"},     {402, "60.0"},     {403, "60.0"},     {601, "2"},
+                {710, "3"},     {711, "1"},        {712, "1"},        {713, "3"},
                 {732, "06:00A"}};
     for (int a = 0; a < 6; ++a)
         o[701 + a] = std::to_string(a < int(addresses.size()) ? addresses[std::size_t(a)] : 0);
@@ -84,8 +106,14 @@ Overrides SystemValues(const std::vector<int>& addresses)
 Overrides ArmValues(int arm)
 {
     const bool used = arm < 2;
-    Overrides o{{101, "Arm " + std::to_string(arm + 1)}, {104, "9000"}, {109, used ? "1" : "0"},
-                {201, "150.0"}, {202, arm == 0 ? "600.0" : "500.0"}, {203, "2.0"}, {601, "1"}, {602, "1"}};
+    Overrides o{{101, "Arm " + std::to_string(arm + 1)},
+                {104, "9000"},
+                {109, used ? "1" : "0"},
+                {201, "150.0"},
+                {202, arm == 0 ? "600.0" : "500.0"},
+                {203, "2.0"},
+                {601, "1"},
+                {602, "1"}};
     return o;
 }
 

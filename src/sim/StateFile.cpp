@@ -66,8 +66,8 @@ bool StateFile::Load(Line& line, std::string& error)
         return fail("\"controllers\" must be a list");
     for (const auto& entry : *controllers) {
         const auto addresses = entry.is_object() ? entry.find("addresses") : entry.end();
-        if (addresses == entry.end() || !addresses->is_array() || addresses->empty()
-            || !addresses->front().is_number_integer())
+        if (addresses == entry.end() || !addresses->is_array() || addresses->empty() ||
+            !addresses->front().is_number_integer())
             return fail("every controller needs its \"addresses\"");
         const long long base = addresses->front().get<long long>();
         Controller* c = base >= 1 && base <= 99 ? line.ControllerAt(int(base)) : nullptr;

@@ -2,10 +2,7 @@
 
 namespace velquist::sim {
 
-SymbolicLink::~SymbolicLink()
-{
-    Remove();
-}
+SymbolicLink::~SymbolicLink() { Remove(); }
 
 bool SymbolicLink::Create(const std::filesystem::path& link, const std::filesystem::path& target, std::string& error)
 {

@@ -85,7 +85,8 @@ void AddCommunications(CodeTable& t)
               2);
     t.Choice(710, "Host Port Baud Rate", kBauds, "Speed of the host communication port");
     t.Choice(711, "Host Port Protocol", {"Terminal", "Minicomputer"}, "Line protocol of the host port");
-    t.Choice(712, "Host Port Data Bits", {"7 Bits Even Parity", "8 Bits No Parity"}, "Character format of the host port");
+    t.Choice(712, "Host Port Data Bits", {"7 Bits Even Parity", "8 Bits No Parity"},
+             "Character format of the host port");
     t.Choice(713, "Printer Port Baud Rate", kBauds, "Speed of the printer port");
     t.Int(720, "Reply Delay Milliseconds", 0, 500, "Pause before each reply on the host port");
     t.SetGroup(kGroupTimeOfDay);
@@ -123,14 +124,14 @@ std::vector<Definition> SystemCodes::Build()
 
 std::vector<std::string> SystemCodes::SystemAlarms()
 {
-    return {"Power Fail Alarm",      "Program Mode Alarm",   "Communications Alarm", "Emergency Stop Alarm",
-            "Ground Verify Alarm",   "Overfill Alarm",       "Security Switch Alarm", "Storage Full Alarm",
-            "Clock Alarm",           "Analog Input Alarm",   "Ticket Printer Alarm", "System Permissive Alarm"};
+    return {"Power Fail Alarm",    "Program Mode Alarm", "Communications Alarm",  "Emergency Stop Alarm",
+            "Ground Verify Alarm", "Overfill Alarm",     "Security Switch Alarm", "Storage Full Alarm",
+            "Clock Alarm",         "Analog Input Alarm", "Ticket Printer Alarm",  "System Permissive Alarm"};
 }
 
 std::vector<std::string> SystemCodes::InjectorTypes()
 {
-    return {"Not Used",      "Piston",         "Piston w/ Feedback", "Solenoid Injector", "Pulse Injector",
+    return {"Not Used",        "Piston",         "Piston w/ Feedback", "Solenoid Injector",      "Pulse Injector",
             "Analog Injector", "Smart Injector", "Metered Injector",   "Additive Board Injector"};
 }
 

@@ -10,11 +10,10 @@ namespace velquist::sim {
 // a reply repeats the command and adds the value, a rejection is "NO" and two digits.
 class TextCommand {
 public:
-    TextCommand(std::string text, int arm, int address)
-        : m_text(std::move(text)), m_arm(arm), m_address(address) {}
+    TextCommand(std::string text, int arm, int address) : m_text(std::move(text)), m_arm(arm), m_address(address) {}
 
     const std::string& text() const { return m_text; }
-    int arm() const { return m_arm; }         // 0-based arm of the address the command came to
+    int arm() const { return m_arm; } // 0-based arm of the address the command came to
     int address() const { return m_address; }
     // The first two letters pick the handler.
     std::string_view key() const { return std::string_view(m_text).substr(0, 2); }

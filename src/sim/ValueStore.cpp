@@ -55,7 +55,8 @@ ValueStore::ValueStore(const std::vector<int>& addresses)
             for (int instance = 0; instance < Directories::Instances(type); ++instance) {
                 const DirectoryRef dir{type, instance};
                 const auto raw = SiteDefaults::Values(dir, arm, addresses);
-                Codes& codes = m_values[{Directories::PerArm(type) ? arm : kShared, Directories::DeviceCode(type, instance)}];
+                Codes& codes =
+                    m_values[{Directories::PerArm(type) ? arm : kShared, Directories::DeviceCode(type, instance)}];
                 for (const auto& d : dirs.Codes(type))
                     codes[d.code] = ValueRules::Accept(d, raw.at(d.code)).value_or(raw.at(d.code));
             }
@@ -139,8 +140,8 @@ nlohmann::json ValueStore::ToJson() const
 {
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [slot, codes] : m_values) {
-        nlohmann::json& dir = slot.first == kShared ? values[slot.second]
-                                                    : values[kArmKey + std::to_string(slot.first + 1)][slot.second];
+        nlohmann::json& dir =
+            slot.first == kShared ? values[slot.second] : values[kArmKey + std::to_string(slot.first + 1)][slot.second];
         dir = nlohmann::json::object();
         for (const auto& [code, value] : codes)
             dir[CodeKey(code)] = value;

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     if (!options.link().empty() && !link.Create(options.link(), pty.path(), error))
         return Fail(error, kLineFailed);
 
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);

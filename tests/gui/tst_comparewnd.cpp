@@ -111,10 +111,9 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QString("Arm 2 Meter 2 300-Volume Accuracy 301 Code 301: 1000 -> 1002\n"));
         w->directoryFilter()->setCurrentText(CCompareWnd::kAllDirectories);
-        QCOMPARE(w->ListText(),
-                 QString("System 100-General Purpose 101 Code 101: TERMINAL -> DEPOT\n"
-                         "Arm 2 Meter 1 200-Flow Control 201 Code 201: (missing) -> 007\n"
-                         "Arm 2 Meter 2 300-Volume Accuracy 301 Code 301: 1000 -> 1002\n"));
+        QCOMPARE(w->ListText(), QString("System 100-General Purpose 101 Code 101: TERMINAL -> DEPOT\n"
+                                        "Arm 2 Meter 1 200-Flow Control 201 Code 201: (missing) -> 007\n"
+                                        "Arm 2 Meter 2 300-Volume Accuracy 301 Code 301: 1000 -> 1002\n"));
         delete w;
     }
 

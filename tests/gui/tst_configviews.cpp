@@ -134,7 +134,7 @@ QStringList texts(const std::vector<ParameterListing::Page>& pages)
 
 enum class DragEnd { Leave, Drop, Stay };
 struct DragResult {
-    bool copies = false;                   // the move (or the drop) was answered with copy
+    bool copies = false; // the move (or the drop) was answered with copy
     QTreeWidgetItem* highlighted = nullptr; // the drop target while over the item
 };
 
@@ -471,8 +471,8 @@ private slots:
         QMimeData foreign;
         foreign.setData("VelquistREZAData", own->data("VelquistREZAData"));
         drag(e.Tree(), e.Item(CDirectory::Product, 0, 0, 1), &foreign, DragEnd::Drop);
-        QCOMPARE(e.f.ui.messages,
-                 std::vector<std::string>{"The drag operation cannot be completed, source data invalid for drop site."});
+        QCOMPARE(e.f.ui.messages, std::vector<std::string>{
+                                      "The drag operation cannot be completed, source data invalid for drop site."});
         QVERIFY(!e.doc->IsModified());
     }
 
@@ -653,9 +653,9 @@ private slots:
         };
         QCOMPARE(search("Code 605"), 605); // in the next section: the tree follows
         QCOMPARE(frame.selection().section, e.Dir(CDirectory::System)->Section(6));
-        QCOMPARE(search("042"), 111);      // a value as the list shows it
+        QCOMPARE(search("042"), 111); // a value as the list shows it
         find->ignoreCaseBox()->setChecked(true);
-        QCOMPARE(search("needle"), 101);   // a text value
+        QCOMPARE(search("needle"), 101); // a text value
         QCOMPARE(search("code 1"), 101);
         QCOMPARE(search("code 1", true), 111);
         QCOMPARE(search("code 1", true), 156);
@@ -663,7 +663,7 @@ private slots:
         QCOMPARE(search("code 1", true), 156);
         QCOMPARE(e.f.ui.messages, std::vector<std::string>{"Text Not Found"});
         find->backwardButton()->setChecked(true);
-        QCOMPARE(search("code"), 605);     // Find backward starts at the last code
+        QCOMPARE(search("code"), 605); // Find backward starts at the last code
         find->close();
     }
 
@@ -721,7 +721,7 @@ private slots:
         e.List().EditRow(e.List().RowOf(101));
         QCOMPARE(dialogs, 0);
         QCOMPARE(e.f.ui.messages, std::vector<std::string>{"You can only read this program code.\nUse the SD command "
-                                                            "in Terminal Emulator to set time/date."});
+                                                           "in Terminal Emulator to set time/date."});
     }
 
     void alarmCodeOpensTheAlarmDialog()
@@ -751,8 +751,8 @@ private slots:
         CSplitterFrame second(*e.doc, e.services); // another window on the document
         e.Frame();
         e.Select(e.Item(CDirectory::Meter, 1, 0, 2));
-        second.directoryView()->setCurrentItem(second.directoryView()->FindItem(e.Dir(CDirectory::Meter, 1),
-                                                                                 e.Dir(CDirectory::Meter, 1)->Section(2), 0));
+        second.directoryView()->setCurrentItem(
+            second.directoryView()->FindItem(e.Dir(CDirectory::Meter, 1), e.Dir(CDirectory::Meter, 1)->Section(2), 0));
         bool levelFixed = true;
         e.List().dialogRunner = [&](CParamEditDlg& dlg) {
             levelFixed = !dlg.levelList()->isEnabled();
@@ -918,12 +918,13 @@ private slots:
         CSplitterFrame& frame = e.Frame();
         const auto pages = frame.ListingPages(false);
         QVERIFY(pages.size() > 1);
-        const QString heading = ListingPrinter::Heading("/data/site/SITE.T3X", QDateTime(QDate(2026, 12, 12), QTime(14, 5)));
+        const QString heading =
+            ListingPrinter::Heading("/data/site/SITE.T3X", QDateTime(QDate(2026, 12, 12), QTime(14, 5)));
         const QString pdf = QString::fromStdString((e.f.dir / "listing.pdf").string());
         QVERIFY(ListingPrinter::RenderToPdf(pdf, pages, heading));
         QVERIFY(QFileInfo(pdf).size() > 0);
-        QVERIFY(!ListingPrinter::RenderToPdf(QString::fromStdString((e.f.dir / "no/such/folder/x.pdf").string()),
-                                             pages, heading));
+        QVERIFY(!ListingPrinter::RenderToPdf(QString::fromStdString((e.f.dir / "no/such/folder/x.pdf").string()), pages,
+                                             heading));
         if (pdftotext.isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
 

@@ -82,10 +82,12 @@ private slots:
                              << "8 Bits None (2 stop bits)";
         QTest::newRow("115200 is not offered") << MakeDcb(115200, 8, Dcb::NoParity, Dcb::OneStopBit) << "38400"
                                                << "8 Bits None";
-        QTest::newRow("9600 7E1") << MakeDcb(9600, 7, Dcb::EvenParity, Dcb::OneStopBit) << "9600" << "7 Bits Even";
-        QTest::newRow("600 8O1") << MakeDcb(600, 8, Dcb::OddParity, Dcb::OneStopBit) << "600" << "8 Bits Odd ";
-        QTest::newRow("mark parity adds nothing")
-            << MakeDcb(19200, 7, Dcb::MarkParity, Dcb::OneStopBit) << "19200" << "7 Bits None";
+        QTest::newRow("9600 7E1") << MakeDcb(9600, 7, Dcb::EvenParity, Dcb::OneStopBit) << "9600"
+                                  << "7 Bits Even";
+        QTest::newRow("600 8O1") << MakeDcb(600, 8, Dcb::OddParity, Dcb::OneStopBit) << "600"
+                                 << "8 Bits Odd ";
+        QTest::newRow("mark parity adds nothing") << MakeDcb(19200, 7, Dcb::MarkParity, Dcb::OneStopBit) << "19200"
+                                                  << "7 Bits None";
     }
     void commDlgPreselects()
     {
@@ -244,7 +246,8 @@ private slots:
         dlg.accept();
         QVERIFY(dlg.isVisible());
         QCOMPARE(int(ui.messages.size()), 1);
-        QCOMPARE(Text(ui.messages.front()), QString("Arm 1 (Base) address 120 is not valid.\nEnter an address from 1 to 99."));
+        QCOMPARE(Text(ui.messages.front()),
+                 QString("Arm 1 (Base) address 120 is not valid.\nEnter an address from 1 to 99."));
         QCOMPARE(base->selectedText(), QString("120"));
 
         QTest::keyClicks(base, "12");
@@ -272,7 +275,7 @@ private slots:
         const ProfileFile settings(dir / "VQ3X.INI");
         QVERIFY(settings.WriteString("Ports", "COM3", "/dev/ttyUSB0"));
         const std::vector<velquist::ComDevicePaths::Device> devices{{"/dev/ttyUSB0", "FTDI FT232R USB UART"},
-                                                                   {"/dev/ttyS0", ""}};
+                                                                    {"/dev/ttyS0", ""}};
         DocumentOptions options;
         options.port = 3;
         CTarn3Options dlg(options, settings, ui, nullptr, devices);
@@ -352,9 +355,11 @@ private slots:
         ScriptedUi ui;
         TempDir dir;
         DocumentOptions options;
-        options.description = "Stra\xDF" "e 4"; // "Straße 4" in code page 1252
+        options.description = "Stra\xDF"
+                              "e 4"; // "Straße 4" in code page 1252
         CTarn3Options dlg(options, ProfileFile(dir / "VQ3X.INI"), ui);
-        QCOMPARE(dlg.descriptionEdit()->text(), QString::fromUtf8("Stra\xC3\x9F" "e 4"));
+        QCOMPARE(dlg.descriptionEdit()->text(), QString::fromUtf8("Stra\xC3\x9F"
+                                                                  "e 4"));
         QCOMPARE(dlg.Options().description, options.description);
     }
 
@@ -476,17 +481,18 @@ private slots:
         QTest::addColumn<QStringList>("written"); // after ticking "Include security level" and Level 4
         QTest::newRow("missing file: defaults")
             << "" << 0
-            << QStringList{"ParamView/ShowSecLvl=0", "ParamView/ShowUnused=0", "ParamPrint/SuppressUnused=0",
+            << QStringList{"ParamView/ShowSecLvl=0",  "ParamView/ShowUnused=0",        "ParamPrint/SuppressUnused=0",
                            "ParamPrint/ShowSecLvl=1", "ParamPrint/SuppressBelowLvl=3", "General/MRUFileCount=5"};
         QTest::newRow("stored values")
             << "[ParamView]\nShowSecLvl=1\nShowUnused=1\n[ParamPrint]\nSuppressUnused=1\nShowSecLvl=0\n"
                "SuppressBelowLvl=2\n[General]\nMRUFileCount=9\n"
             << 2
-            << QStringList{"ParamView/ShowSecLvl=1", "ParamView/ShowUnused=1", "ParamPrint/SuppressUnused=1",
+            << QStringList{"ParamView/ShowSecLvl=1",  "ParamView/ShowUnused=1",        "ParamPrint/SuppressUnused=1",
                            "ParamPrint/ShowSecLvl=1", "ParamPrint/SuppressBelowLvl=3", "General/MRUFileCount=9"};
         QTest::newRow("filter outside the list shows Print All")
-            << "[ParamPrint]\nSuppressBelowLvl=7\n" << 0
-            << QStringList{"ParamView/ShowSecLvl=0", "ParamView/ShowUnused=0", "ParamPrint/SuppressUnused=0",
+            << "[ParamPrint]\nSuppressBelowLvl=7\n"
+            << 0
+            << QStringList{"ParamView/ShowSecLvl=0",  "ParamView/ShowUnused=0",        "ParamPrint/SuppressUnused=0",
                            "ParamPrint/ShowSecLvl=1", "ParamPrint/SuppressBelowLvl=3", "General/MRUFileCount=5"};
     }
     void appOptionsReadAndWrite()
@@ -497,7 +503,8 @@ private slots:
         const ProfileFile settings(dir / "VQ3X.INI");
         if (!file.isEmpty()) {
             const std::string text = file.toStdString();
-            QVERIFY(velquist::FileIo::WriteAtomically(settings.path(), std::vector<std::uint8_t>(text.begin(), text.end())));
+            QVERIFY(velquist::FileIo::WriteAtomically(settings.path(),
+                                                      std::vector<std::uint8_t>(text.begin(), text.end())));
         }
 
         CAppOptionsDlg dlg(settings);
@@ -541,7 +548,8 @@ private slots:
         QFETCH(bool, f1);
         TempDir dir;
         CAppOptionsDlg dlg{ProfileFile(dir / "VQ3X.INI")};
-        connect(&dlg, &CAppOptionsDlg::helpRequested, &dlg, [&dlg](int context) { HelpWindow::ShowContext(&dlg, context); });
+        connect(&dlg, &CAppOptionsDlg::helpRequested, &dlg,
+                [&dlg](int context) { HelpWindow::ShowContext(&dlg, context); });
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         if (f1)
@@ -595,8 +603,8 @@ private slots:
         QTest::addColumn<int>("com");
         QTest::addColumn<int>("address");
         QTest::addColumn<QString>("line");
-        QTest::newRow("15 characters cut to 12") << "NORTHBAY_01.T3X" << 2 << 7
-                                                 << "NORTHBAY_01. \t\t(Com2,  Address 7)";
+        QTest::newRow("15 characters cut to 12")
+            << "NORTHBAY_01.T3X" << 2 << 7 << "NORTHBAY_01. \t\t(Com2,  Address 7)";
         QTest::newRow("short title padded") << "SITE.T3X" << 11 << 42 << "SITE.T3X     \t\t(Com11,  Address 42)";
         QTest::newRow("percent in title kept") << "A%2B" << 1 << 1 << "A%2B         \t\t(Com1,  Address 1)";
         QTest::newRow("cut counts characters") << QString::fromUtf8("Überlandwerk-Süd") << 3 << 5
@@ -615,7 +623,9 @@ private slots:
     {
         velquist::test::DocumentFixture fixture;
         auto doc = fixture.NewDocument();
-        doc->SetTitle("\xC3\x9C" "berlandwerk-S\xC3\xBC" "d.T3X"); // "Überlandwerk-Süd.T3X" in UTF-8
+        doc->SetTitle("\xC3\x9C"
+                      "berlandwerk-S\xC3\xBC"
+                      "d.T3X"); // "Überlandwerk-Süd.T3X" in UTF-8
         doc->SetPort(3);
         doc->SetArmAddress(0, 5);
         QCOMPARE(CMainFrame::ChooserLine(*doc), QString::fromUtf8("Überlandwerk \t\t(Com3,  Address 5)"));

@@ -327,7 +327,7 @@ void TstEquationView::chooserKeys_data()
     QTest::newRow("no elements, arm 2") << 0 << 0 << 2 << 6 << 0x14110000u << "No Offset Used" << false << true;
     QTest::newRow("element 3") << 1 << 3 << 1 << 6 << 0x01150003u << "Digital I/O #: (1 - 8)" << true << false;
     QTest::newRow("element 0 becomes 1") << 1 << 0 << 1 << 0 << 0x01150001u << "Digital I/O #: (1 - 8)" << true
-                                          << false;
+                                         << false;
     QTest::newRow("one element") << 2 << 1 << 1 << 6 << 0x01160101u << "Analog I/O #:" << false << false;
 }
 
@@ -363,8 +363,8 @@ void TstEquationView::chooserLeavesGroupsOutAndSearches()
 {
     test::GuiServices gui;
     std::vector<CParam> items = {EquationItem(17, 4, 0, 0, "Gross Volume"), EquationItem(17, 0, 0, 0, "Batch Name"),
-                                 EquationItem(30, 7, 0, 0, "Timer 1"), EquationItem(5, 2, 0, 0, "Level"),
-                                 EquationItem(0, 2, 0, 0, "Pulse Setup"), EquationItem(0, 2, 1, 0, "Pulse Count")};
+                                 EquationItem(30, 7, 0, 0, "Timer 1"),      EquationItem(5, 2, 0, 0, "Level"),
+                                 EquationItem(0, 2, 0, 0, "Pulse Setup"),   EquationItem(0, 2, 1, 0, "Pulse Count")};
     items[4].code = 601;
     items[5].code = 602;
     gui.catalogue.LoadFromBytes(test::DefinitionFile(items));

@@ -79,8 +79,12 @@ private slots:
         auto doc = fixture.NewDocument();
         DownloadErrorLog log;
         CErrorLogView view(log);
-        log.AddEntry(doc.get(), "Unable to read Product 101 D\xE9" "bit : Time-out", nullptr);
-        QCOMPARE(view.item(0)->text(), QString::fromUtf8("Unable to read Product 101 D\xC3\xA9" "bit : Time-out"));
+        log.AddEntry(doc.get(),
+                     "Unable to read Product 101 D\xE9"
+                     "bit : Time-out",
+                     nullptr);
+        QCOMPARE(view.item(0)->text(), QString::fromUtf8("Unable to read Product 101 D\xC3\xA9"
+                                                         "bit : Time-out"));
     }
 
     void closingTheWindowStartsAFreshLog()

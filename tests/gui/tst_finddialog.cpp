@@ -121,16 +121,26 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<bool>("ignoreCase");
         QTest::addColumn<int>("position"); // -1: not found
-        QTest::newRow("exact") << "Enter PIN Number" << "PIN" << false << 6;
-        QTest::newRow("case differs") << "Enter PIN Number" << "pin" << false << -1;
-        QTest::newRow("case ignored") << "Enter PIN Number" << "pin" << true << 6;
-        QTest::newRow("ignored both ways") << "enter pin number" << "PIN NUM" << true << 6;
-        QTest::newRow("first of several") << "abcabc" << "bc" << false << 1;
-        QTest::newRow("at the end") << "Load Arm" << "Arm" << false << 5;
-        QTest::newRow("absent") << "Load Arm" << "Meter" << true << -1;
-        QTest::newRow("longer than the text") << "Arm" << "Arm 1" << false << -1;
-        QTest::newRow("empty text") << "" << "Arm" << true << -1;
-        QTest::newRow("accented letters") << "Débit brut" << "DÉBIT" << true << 0;
+        QTest::newRow("exact") << "Enter PIN Number"
+                               << "PIN" << false << 6;
+        QTest::newRow("case differs") << "Enter PIN Number"
+                                      << "pin" << false << -1;
+        QTest::newRow("case ignored") << "Enter PIN Number"
+                                      << "pin" << true << 6;
+        QTest::newRow("ignored both ways") << "enter pin number"
+                                           << "PIN NUM" << true << 6;
+        QTest::newRow("first of several") << "abcabc"
+                                          << "bc" << false << 1;
+        QTest::newRow("at the end") << "Load Arm"
+                                    << "Arm" << false << 5;
+        QTest::newRow("absent") << "Load Arm"
+                                << "Meter" << true << -1;
+        QTest::newRow("longer than the text") << "Arm"
+                                              << "Arm 1" << false << -1;
+        QTest::newRow("empty text") << ""
+                                    << "Arm" << true << -1;
+        QTest::newRow("accented letters") << "Débit brut"
+                                          << "DÉBIT" << true << 0;
     }
     void findText()
     {

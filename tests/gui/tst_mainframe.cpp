@@ -191,7 +191,8 @@ private slots:
         QStringList menus;
         for (QAction* a : frame.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, QStringList({"&File", "&Edit", "E&quations", "&View", "&Options", "&Tools", "&Window", "&Help"}));
+        QCOMPARE(menus,
+                 QStringList({"&File", "&Edit", "E&quations", "&View", "&Options", "&Tools", "&Window", "&Help"}));
         // The equation set's menu shows only over an equation set's window.
         QVERIFY(!frame.menuBar()->actions().at(2)->isVisible());
         QCOMPARE(frame.mainBar()->windowTitle(), QString("Standard"));
@@ -443,8 +444,7 @@ private slots:
         // Yes saves, once, and the program closes.
         e.t.ui.answers.push_back(MsgResult::Yes);
         QVERIFY(e.frame->close());
-        QCOMPARE(e.t.ui.messages,
-                 std::vector<std::string>({"Save changes to SITE.T3X?", "Save changes to SITE.T3X?"}));
+        QCOMPARE(e.t.ui.messages, std::vector<std::string>({"Save changes to SITE.T3X?", "Save changes to SITE.T3X?"}));
         std::string error;
         auto reloaded = e.t.NewDocument();
         QVERIFY(reloaded->LoadFile(e.file, error));
@@ -509,11 +509,8 @@ private slots:
         const QRect area = e.Mdi().viewport()->rect();
         QPoint last(-1, -1);
         for (QMdiSubWindow* w : e.Mdi().subWindowList()) {
-            QVERIFY2(area.contains(w->geometry()), qPrintable(QString("%1,%2 %3x%4")
-                                                                  .arg(w->x())
-                                                                  .arg(w->y())
-                                                                  .arg(w->width())
-                                                                  .arg(w->height())));
+            QVERIFY2(area.contains(w->geometry()),
+                     qPrintable(QString("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
             QVERIFY(w->pos() != last);
             last = w->pos();
         }

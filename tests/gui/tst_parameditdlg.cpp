@@ -233,7 +233,8 @@ private slots:
         QFont font("KRT 866 Bold (DOS Cyrillic)");
         s.textFont = font;
         CParamEditDlg dlg(s);
-        QCOMPARE(dlg.newValueEdit()->text(), QString::fromUtf8("\xD0\xB0" "B"));
+        QCOMPARE(dlg.newValueEdit()->text(), QString::fromUtf8("\xD0\xB0"
+                                                               "B"));
         QCOMPARE(dlg.newValueEdit()->font().family(), font.family());
         QCOMPARE(dlg.currentValueEdit()->font().family(), font.family());
         dlg.accept();
@@ -295,7 +296,8 @@ private slots:
         QVERIFY(dlg.newValueEdit() == nullptr);
 
         // Through the real OK button of a running dialog.
-        QTimer::singleShot(0, &dlg, [&dlg] { dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
+        QTimer::singleShot(0, &dlg,
+                           [&dlg] { dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); });
         QCOMPARE(dlg.exec(), int(QDialog::Accepted));
         QCOMPARE(dlg.NewValue(), std::string("5"));
 

@@ -62,7 +62,8 @@ private slots:
         QTest::addColumn<int>("buttonCount");
         QTest::newRow("OK") << MsgButtons::Ok << int(QMessageBox::Ok) << MsgResult::Ok << 1;
         QTest::newRow("OK/Cancel: OK") << MsgButtons::OkCancel << int(QMessageBox::Ok) << MsgResult::Ok << 2;
-        QTest::newRow("OK/Cancel: Cancel") << MsgButtons::OkCancel << int(QMessageBox::Cancel) << MsgResult::Cancel << 2;
+        QTest::newRow("OK/Cancel: Cancel")
+            << MsgButtons::OkCancel << int(QMessageBox::Cancel) << MsgResult::Cancel << 2;
         QTest::newRow("Abort") << MsgButtons::AbortRetryIgnore << int(QMessageBox::Abort) << MsgResult::Abort << 3;
         QTest::newRow("Retry") << MsgButtons::AbortRetryIgnore << int(QMessageBox::Retry) << MsgResult::Retry << 3;
         QTest::newRow("Ignore") << MsgButtons::AbortRetryIgnore << int(QMessageBox::Ignore) << MsgResult::Ignore << 3;
@@ -72,7 +73,8 @@ private slots:
         QTest::newRow("Yes/No/Cancel: No") << MsgButtons::YesNoCancel << int(QMessageBox::No) << MsgResult::No << 3;
         QTest::newRow("Yes/No/Cancel: Cancel")
             << MsgButtons::YesNoCancel << int(QMessageBox::Cancel) << MsgResult::Cancel << 3;
-        QTest::newRow("Retry/Cancel: Retry") << MsgButtons::RetryCancel << int(QMessageBox::Retry) << MsgResult::Retry << 2;
+        QTest::newRow("Retry/Cancel: Retry")
+            << MsgButtons::RetryCancel << int(QMessageBox::Retry) << MsgResult::Retry << 2;
         QTest::newRow("Retry/Cancel: Cancel")
             << MsgButtons::RetryCancel << int(QMessageBox::Cancel) << MsgResult::Cancel << 2;
     }
@@ -144,12 +146,22 @@ private slots:
         QTest::addColumn<QString>("arguments"); // %1 is the folder
         QTest::addColumn<QString>("created");
         QTest::addColumn<QString>("notCreated");
-        QTest::newRow("semicolon") << "%1/a;touch %1/b" << "a;touch" << "a";
-        QTest::newRow("redirection") << "%1/c>d" << "c>d" << "c";
-        QTest::newRow("variable") << "%1/$HOME" << "$HOME" << "";
+        QTest::newRow("semicolon") << "%1/a;touch %1/b"
+                                   << "a;touch"
+                                   << "a";
+        QTest::newRow("redirection") << "%1/c>d"
+                                     << "c>d"
+                                     << "c";
+        QTest::newRow("variable") << "%1/$HOME"
+                                  << "$HOME"
+                                  << "";
         // Both words land in the folder (a shell would make one file named "e").
-        QTest::newRow("back quotes") << "%1/`echo %1/e`" << "e`" << "e";
-        QTest::newRow("quoted blank") << "\"%1/with blank\"" << "with blank" << "with";
+        QTest::newRow("back quotes") << "%1/`echo %1/e`"
+                                     << "e`"
+                                     << "e";
+        QTest::newRow("quoted blank") << "\"%1/with blank\""
+                                      << "with blank"
+                                      << "with";
     }
     void runCommandUsesNoShell()
     {
@@ -205,11 +217,14 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("upper-case extension")
-            << "Tarnvale III Files (*.T3X)" << "Tarnvale III Files (*.T3X *.t3x)";
-        QTest::newRow("already lower case") << "Text Files (*.txt)" << "Text Files (*.txt)";
-        QTest::newRow("several") << "Logs (*.TXT *.LOG)" << "Logs (*.TXT *.LOG *.txt *.log)";
-        QTest::newRow("no pattern") << "All Files" << "All Files";
+        QTest::newRow("upper-case extension") << "Tarnvale III Files (*.T3X)"
+                                              << "Tarnvale III Files (*.T3X *.t3x)";
+        QTest::newRow("already lower case") << "Text Files (*.txt)"
+                                            << "Text Files (*.txt)";
+        QTest::newRow("several") << "Logs (*.TXT *.LOG)"
+                                 << "Logs (*.TXT *.LOG *.txt *.log)";
+        QTest::newRow("no pattern") << "All Files"
+                                    << "All Files";
     }
     void fileFilters()
     {
@@ -252,8 +267,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("ASCII") << QByteArray("Transfer Complete!") << "Transfer Complete!";
-        QTest::newRow("UTF-8") << QByteArray("D\xC3\xA9" "bit") << QString::fromUtf8("Débit");
-        QTest::newRow("Latin-1 bytes") << QByteArray("D\xE9" "bit") << QString::fromUtf8("Débit");
+        QTest::newRow("UTF-8") << QByteArray("D\xC3\xA9"
+                                             "bit")
+                               << QString::fromUtf8("Débit");
+        QTest::newRow("Latin-1 bytes") << QByteArray("D\xE9"
+                                                     "bit")
+                                       << QString::fromUtf8("Débit");
     }
     void coreTexts()
     {

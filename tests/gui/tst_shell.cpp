@@ -232,9 +232,12 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("opened");
         QTest::newRow("default") << "" << WebSite::kDefaultAddress;
-        QTest::newRow("site's own") << "https://intranet.site.test/velquist/" << "https://intranet.site.test/velquist/";
-        QTest::newRow("plain http") << "http://10.1.2.3/help" << "http://10.1.2.3/help";
-        QTest::newRow("not a web page") << "file:///usr/bin/xterm" << "";
+        QTest::newRow("site's own") << "https://intranet.site.test/velquist/"
+                                    << "https://intranet.site.test/velquist/";
+        QTest::newRow("plain http") << "http://10.1.2.3/help"
+                                    << "http://10.1.2.3/help";
+        QTest::newRow("not a web page") << "file:///usr/bin/xterm"
+                                        << "";
     }
 
     void webCommandOpensTheAddressOfTheSettings()

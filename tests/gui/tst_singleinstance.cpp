@@ -66,7 +66,8 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
         QVERIFY2(!QFile::exists(SingleInstance::ServerPath()), "the instance socket is gone");
         // Nothing but the settings file in the settings folder.
-        const QStringList left = QDir(QString::fromStdString(m_dir->path().string())).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList left = QDir(QString::fromStdString(m_dir->path().string()))
+                                     .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(left, QStringList({"VQ3X.INI"}));
     }
 

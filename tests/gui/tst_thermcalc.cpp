@@ -132,10 +132,9 @@ private slots:
         TypeSample(dlg, "40", "");
         TypeSample(dlg, "1000", "850");
         TypeSample(dlg, "abc", "850");
-        QCOMPARE(s.ui.messages,
-                 std::vector<std::string>({"No input data was entered or the density is out of range.",
-                                           "The entered temperature is out of range.",
-                                           "The entered temperature is out of range."}));
+        QCOMPARE(s.ui.messages, std::vector<std::string>({"No input data was entered or the density is out of range.",
+                                                          "The entered temperature is out of range.",
+                                                          "The entered temperature is out of range."}));
         QCOMPARE(dlg.sampleList()->count(), 0);
         QCOMPARE(dlg.densityEdit()->text(), QString("850")); // only the wrong field is emptied
         QCOMPARE(dlg.temperatureEdit()->text(), QString());
@@ -144,10 +143,9 @@ private slots:
         QTest::mouseClick(dlg.calculateButton(), Qt::LeftButton);
         QTest::mouseClick(dlg.removeSelectedButton(), Qt::LeftButton);
         QTest::mouseClick(dlg.removeAllButton(), Qt::LeftButton);
-        QCOMPARE(s.ui.messages,
-                 std::vector<std::string>({"Not enough samples were entered.",
-                                           "Data cannot be removed because no data was selected.",
-                                           "Data cannot be removed because no data was entered."}));
+        QCOMPARE(s.ui.messages, std::vector<std::string>({"Not enough samples were entered.",
+                                                          "Data cannot be removed because no data was selected.",
+                                                          "Data cannot be removed because no data was entered."}));
     }
 
     void removingSamples()

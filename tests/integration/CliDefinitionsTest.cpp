@@ -33,8 +33,19 @@ struct Served {
 
 std::optional<Served> AskController(MiniProtocol& port, int directoryType, int code)
 {
-    const std::uint8_t request[] = {'S', 'V', ' ', 0x04, 0x15, 0, std::uint8_t(directoryType), 0, 0, 0,
-                                    std::uint8_t((code / 100) % 10), 0, std::uint8_t(code % 100)};
+    const std::uint8_t request[] = {'S',
+                                    'V',
+                                    ' ',
+                                    0x04,
+                                    0x15,
+                                    0,
+                                    std::uint8_t(directoryType),
+                                    0,
+                                    0,
+                                    0,
+                                    std::uint8_t((code / 100) % 10),
+                                    0,
+                                    std::uint8_t(code % 100)};
     std::vector<std::uint8_t> reply;
     if (!port.SendBinary(request, sizeof request) || port.ReceiveBinary(reply) < 7)
         return std::nullopt;
@@ -66,8 +77,13 @@ std::optional<Served> AskController(MiniProtocol& port, int directoryType, int c
     s.name = texts[1].substr(0, texts[1].find('{'));
     for (std::size_t at = texts[1].find('{'); at != std::string::npos; at = texts[1].find('{', at + 1)) {
         const char letter = at + 1 < texts[1].size() ? texts[1][at + 1] : 0;
-        s.flags |= letter == 'O' ? 0x02 : letter == 'S' ? 0x10 : letter == 'R' ? 0x20 : letter == 'U' ? 0x40
-                 : letter == 'H' ? 0x80 : letter == 'B' ? 0xB0 : 0;
+        s.flags |= letter == 'O'   ? 0x02
+                   : letter == 'S' ? 0x10
+                   : letter == 'R' ? 0x20
+                   : letter == 'U' ? 0x40
+                   : letter == 'H' ? 0x80
+                   : letter == 'B' ? 0xB0
+                                   : 0;
     }
     s.options.assign(texts.begin() + 3, texts.end());
     if (!s.options.empty())
@@ -102,11 +118,11 @@ TEST(CliDefinitionsTest, BuiltFilesHoldTheDefinitionsTheControllerServes)
         int code;
     };
     const Case cases[] = {
-        {CDirectory::Config, 1},    {CDirectory::Config, 14}, // 14: hybrid blending only
-        {CDirectory::System, 101},                             // read only text
-        {CDirectory::System, 104},                             // option list
-        {CDirectory::System, 98},                              // below 100: asked last, found in 800
-        {CDirectory::Meter, 102},   {CDirectory::Recipe, 3},  {CDirectory::BayB, 101},
+        {CDirectory::Config, 1},   {CDirectory::Config, 14}, // 14: hybrid blending only
+        {CDirectory::System, 101}, // read only text
+        {CDirectory::System, 104}, // option list
+        {CDirectory::System, 98}, // below 100: asked last, found in 800
+        {CDirectory::Meter, 102},  {CDirectory::Recipe, 3},  {CDirectory::BayB, 101},
     };
     SimLink link;
     ASSERT_TRUE(link.ports.OpenPort(1, true, nullptr));
@@ -175,7 +191,8 @@ TEST(CliDefinitionsTest, BuildWithoutControllerFailsAndLeavesTheFolderAsItWas)
         EXPECT_EQ(FileIo::ReadAll(defs / "Config.SD3"), old);
     }
     // A folder that the build had to create is not left behind either.
-    const CliResult r = RunCli({"--port", cases[0].port, "defs", "build", "--defs", (home / "new").string()}, home.path());
+    const CliResult r =
+        RunCli({"--port", cases[0].port, "defs", "build", "--defs", (home / "new").string()}, home.path());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_FALSE(std::filesystem::exists(home / "new"));
 }

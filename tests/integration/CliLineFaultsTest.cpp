@@ -41,7 +41,8 @@ std::map<std::string, std::string> Values(const std::string& listing)
 }
 
 // Starts velquist-cli in the background; the caller signals and reaps it.
-pid_t StartCli(const std::vector<std::string>& args, const std::filesystem::path& home, const std::filesystem::path& err)
+pid_t StartCli(const std::vector<std::string>& args, const std::filesystem::path& home,
+               const std::filesystem::path& err)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {

@@ -23,7 +23,9 @@ TEST(CliSendTest, PrintsTheReplyTheRejectionOrTheFailureWithItsExitCode)
         {{"send", "GP", "--port", sim.Link(), "--protocol", "terminal", "--address", "7"}, 0, "GP 34B21A75\n", ""},
         {{"--port", sim.Link(), "send", "PV", "SY", "111"}, 0, "PV SY 111 ", ""},
         {{"--port", sim.Link(), "--protocol", "terminal", "send", "ZZ"}, 1, "NO00 - Invalid Command\n", ""},
-        {{"--port", (home / "no-such-line").string(), "send", "GP"}, 2, "",
+        {{"--port", (home / "no-such-line").string(), "send", "GP"},
+         2,
+         "",
          "Unable to open Com1 (" + (home / "no-such-line").string() + ") - Not found or in use\n"},
     };
     for (const Case& c : cases) {

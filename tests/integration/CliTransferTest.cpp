@@ -53,7 +53,8 @@ TEST_F(CliTransferTest, FileReadBackFromASecondControllerAfterADumpIsTheSame)
     ASSERT_TRUE(first.Running() && second.Running());
     // Values and a level that differ from a fresh controller's, one of them for arm 2 only.
     for (std::vector<std::string> command : {std::vector<std::string>{"PC", "SY", "103", "ROUNDTRIP"},
-                                             {"XC", "SY", "103", "4"}, {"--address", "2", "PC", "M2", "101", "ARM2 M2"}}) {
+                                             {"XC", "SY", "103", "4"},
+                                             {"--address", "2", "PC", "M2", "101", "ARM2 M2"}}) {
         command.insert(command.begin(), {"--port", first.Link(), "send"});
         ASSERT_EQ(Cli(command).exitCode, 0);
     }
@@ -94,14 +95,20 @@ TEST_F(CliTransferTest, IdentifyPrintsStateModelAndRevisionAndWhatIdentification
     };
     const Case cases[] = {
         {{}, 0, {"State: *ONLINE*\n", "Model: Type 6B6: 6-Arm 6-Meter Blender\n", "Revision: 10.26\n"}, ""},
-        {{"--revision", "10.20"}, 0, {"State: *ONLINE*\n", "Revision: 10.20\n"},
+        {{"--revision", "10.20"},
+         0,
+         {"State: *ONLINE*\n", "Revision: 10.20\n"},
          "The Tarnvale III online is an older revision (Rev 10.20). \nNot all Rev 10.26 program codes may be "
          "supported.\n"},
         {{"--locked"}, 0, {"State: *READ ONLY*\n", "Revision: 10.26\n"}, ""},
-        {{"--display-terminal"}, 0, {"State: *ONLINE*\n", "Model: display terminal (MMI)\n", "Revision: 10.26\n"},
+        {{"--display-terminal"},
+         0,
+         {"State: *ONLINE*\n", "Model: display terminal (MMI)\n", "Revision: 10.26\n"},
          "The Velquist recognizes the addressed device as an MMI (Rev 10.26.) \nVelquist programming is limited to "
          "transmitting driver database information only.\n"},
-        {{"--echo"}, 2, {"State: Offline\n"},
+        {{"--echo"},
+         2,
+         {"State: Offline\n"},
          "Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)\n"},
     };
     for (const Case& c : cases) {
@@ -176,8 +183,8 @@ TEST_F(CliTransferTest, SelectionIsReadFromTheArmsAddressAndNamedPartsAreChecked
 TEST_F(CliTransferTest, RetryGivesUpAfterThreeRetriesAtTheSamePlace)
 {
     SimProcess sim; // nothing answers at address 9
-    const CliResult r = Cli({"--port", sim.Link(), "--arms", "9", "--on-error", "retry", "read",
-                             (home / "X.T3X").string(), "Arm 2"});
+    const CliResult r =
+        Cli({"--port", sim.Link(), "--arms", "9", "--on-error", "retry", "read", (home / "X.T3X").string(), "Arm 2"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(Count(r.err, "Error on COM1: - Timeout waiting for response\n"), 4u) << r.err;
     EXPECT_EQ(Count(r.err, "-> Retry\n"), 3u);
@@ -189,8 +196,8 @@ TEST_F(CliTransferTest, MissingDefinitionsAreFetchedBeforeTheDocumentIsBuilt)
 {
     SimProcess sim;
     const auto fresh = home / "fresh-defs";
-    const CliResult r = RunCli({"--port", sim.Link(), "--defs", fresh.string(), "read-all", (home / "S.T3X").string()},
-                               home.path());
+    const CliResult r =
+        RunCli({"--port", sim.Link(), "--defs", fresh.string(), "read-all", (home / "S.T3X").string()}, home.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(Contains(r.err, "Definition file " + (fresh / "Config.SD3").string() +
                                     " is missing: fetching it from the controller on COM1\n"));

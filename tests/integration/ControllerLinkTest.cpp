@@ -78,7 +78,13 @@ TEST(ControllerLinkTest, RejectionsDamagedRepliesAndLineNoise)
     };
     const Case cases[] = {
         {"locked, terminal", {"--locked"}, false, "PC SY 111 0", CommStatus::Rejected, 24, "Must be in Program Mode"},
-        {"locked, minicomputer", {"--locked"}, true, "PC SY 111 0", CommStatus::Rejected, 24, "Must be in Program Mode"},
+        {"locked, minicomputer",
+         {"--locked"},
+         true,
+         "PC SY 111 0",
+         CommStatus::Rejected,
+         24,
+         "Must be in Program Mode"},
         {"wrong check byte", {"--bad-check", "1"}, true, "GP", CommStatus::ProtocolError, 0, ""},
         {"noise, terminal", {"--noise", "1"}, false, "GP", CommStatus::Ok, 0, kSignatureReply},
         {"noise, minicomputer", {"--noise", "1"}, true, "GP", CommStatus::Ok, 0, kSignatureReply},

@@ -133,7 +133,8 @@ TEST(FaultTest, SaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
         const pid_t child = ::fork();
         if (child == 0)
             ::_exit(FileIo::WriteAtomically(path, next) ? 0 : 1);
-        const auto delay = std::chrono::microseconds(long(std::uniform_real_distribution<>(0, 1.2 * saveMs)(random) * 1000));
+        const auto delay =
+            std::chrono::microseconds(long(std::uniform_real_distribution<>(0, 1.2 * saveMs)(random) * 1000));
         std::this_thread::sleep_for(delay);
         ::kill(child, round % 2 ? SIGKILL : SIGTERM);
         int status = 0;
@@ -145,14 +146,13 @@ TEST(FaultTest, SaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne)
             ++newKept;
             old = next;
         } else {
-            ASSERT_TRUE(*now == old) << "round " << round << ": neither the old file nor the new one ("
-                                     << now->size() << " bytes)";
+            ASSERT_TRUE(*now == old) << "round " << round << ": neither the old file nor the new one (" << now->size()
+                                     << " bytes)";
             ++oldKept;
         }
     }
     // Both outcomes were seen, so the kills did land inside saves.
-    std::cout << "old file kept " << oldKept << " times, new file " << newKept << " times (save "
-              << saveMs << " ms)\n";
+    std::cout << "old file kept " << oldKept << " times, new file " << newKept << " times (save " << saveMs << " ms)\n";
 }
 
 // Two programs on one line: the second is refused with the port's message and changes nothing
@@ -209,8 +209,7 @@ TEST(FaultTest, ControllerGoneMidTransferEndsWithinOneReadTimeout)
     const double elapsedMs = Milliseconds(Clock::now() - gone);
     const double cpuMs = cli.CpuMs() - cpuBefore;
 
-    std::cout << "ended " << elapsedMs << " ms after the controller went, using " << cpuMs
-              << " ms of processor time\n";
+    std::cout << "ended " << elapsedMs << " ms after the controller went, using " << cpuMs << " ms of processor time\n";
     EXPECT_EQ(status, 2) << cli.Err();
     // One read time-out at 38400 bit/s is 2142 ms; a shared test machine gets some slack.
     EXPECT_LT(elapsedMs, 2142 + 1500) << cli.Err();

@@ -64,7 +64,7 @@ private:
 
     static std::string Identity(const char* file)
     {
-        struct stat st{};
+        struct stat st {};
         if (::stat(file, &st) != 0)
             return file;
         return std::string(file) + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +

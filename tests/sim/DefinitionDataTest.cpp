@@ -99,24 +99,24 @@ TEST(DefinitionDataTest, CodesTheProgramReadsAndWritesAreThere)
         Kind kind;
     };
     const Case cases[] = {
-        {Directories::Config, 1, 1, 1, Number},     {Directories::Config, 2, 12, 2, Options},
-        {Directories::Config, 3, 13, 2, Number},    {Directories::Config, 14, 19, 1, Number},
-        {Directories::Config, 20, 20, 1, Number},   {Directories::Config, 101, 102, 1, Options},
+        {Directories::Config, 1, 1, 1, Number},      {Directories::Config, 2, 12, 2, Options},
+        {Directories::Config, 3, 13, 2, Number},     {Directories::Config, 14, 19, 1, Number},
+        {Directories::Config, 20, 20, 1, Number},    {Directories::Config, 101, 102, 1, Options},
         {Directories::Config, 103, 139, 4, Options}, {Directories::Config, 201, 206, 5, Number},
-        {Directories::Config, 203, 208, 5, Number}, {Directories::Config, 301, 389, 4, Options},
-        {Directories::Config, 302, 392, 4, Number}, {Directories::Config, 501, 649, 4, Options},
-        {Directories::Config, 502, 652, 2, Number}, {Directories::Config, 901, 951, 10, Options},
+        {Directories::Config, 203, 208, 5, Number},  {Directories::Config, 301, 389, 4, Options},
+        {Directories::Config, 302, 392, 4, Number},  {Directories::Config, 501, 649, 4, Options},
+        {Directories::Config, 502, 652, 2, Number},  {Directories::Config, 901, 951, 10, Options},
         {Directories::Config, 902, 952, 10, Number}, {Directories::Config, 905, 955, 10, Options},
-        {Directories::System, 98, 98, 1, Number},   {Directories::System, 101, 102, 1, Text},
+        {Directories::System, 98, 98, 1, Number},    {Directories::System, 101, 102, 1, Text},
         {Directories::System, 111, 111, 1, Options}, {Directories::System, 139, 139, 1, Options},
         {Directories::System, 156, 158, 1, Options}, {Directories::System, 602, 685, 1, Number},
-        {Directories::System, 701, 706, 1, Number}, {Directories::System, 732, 732, 1, Text},
+        {Directories::System, 701, 706, 1, Number},  {Directories::System, 732, 732, 1, Text},
         {Directories::System, 810, 879, 3, Options}, {Directories::System, 811, 881, 3, Number},
-        {Directories::Arm, 109, 109, 1, Number},    {Directories::Meter, 201, 201, 1, Options},
-        {Directories::Meter, 402, 403, 1, Number},  {Directories::Meter, 501, 501, 1, Number},
-        {Directories::Product, 101, 101, 1, Text},  {Directories::Recipe, 1, 1, 1, Number},
-        {Directories::Recipe, 2, 2, 1, Text},       {Directories::Recipe, 19, 88, 3, Number},
-        {Directories::BayA, 101, 101, 1, Text},     {Directories::BayB, 101, 101, 1, Text},
+        {Directories::Arm, 109, 109, 1, Number},     {Directories::Meter, 201, 201, 1, Options},
+        {Directories::Meter, 402, 403, 1, Number},   {Directories::Meter, 501, 501, 1, Number},
+        {Directories::Product, 101, 101, 1, Text},   {Directories::Recipe, 1, 1, 1, Number},
+        {Directories::Recipe, 2, 2, 1, Text},        {Directories::Recipe, 19, 88, 3, Number},
+        {Directories::BayA, 101, 101, 1, Text},      {Directories::BayB, 101, 101, 1, Text},
     };
     for (const auto& c : cases) {
         for (int code = c.first; code <= c.last; code += c.step) {
@@ -144,10 +144,9 @@ TEST(DefinitionDataTest, FlagsComeFromNameSuffixesAndOptions)
         std::uint16_t flags;
     };
     const Case cases[] = {
-        {"101 Plain", false, 0x00},           {"101 Date{O", false, 0x02},
-        {"801 Injection Point{R{S", true, 0x31}, {"205 Blend{B", false, 0xB0},
-        {"206 Unloading{U", false, 0x40},     {"014 Hybrid{H", false, 0x80},
-        {"101 Other{X", false, 0x00},         {"101 Trailing{", false, 0x00},
+        {"101 Plain", false, 0x00},   {"101 Date{O", false, 0x02},      {"801 Injection Point{R{S", true, 0x31},
+        {"205 Blend{B", false, 0xB0}, {"206 Unloading{U", false, 0x40}, {"014 Hybrid{H", false, 0x80},
+        {"101 Other{X", false, 0x00}, {"101 Trailing{", false, 0x00},
     };
     for (const auto& c : cases) {
         Definition d;
@@ -206,8 +205,8 @@ TEST(DefinitionDataTest, CatalogueRunsAndTheItemsEquationsAndReportsAddress)
     // Digital output 78 is element 0x2A + 78 in the device's 0-based form: element 121 of the
     // catalogue's 1-based count.
     const Case cases[] = {
-        {0x06200000, 100}, {0x04200000, 100}, {0x091F0000, 0x2A + 78 + 1}, {0x061E0000, 0},
-        {0x071E0000, 0},   {0x071E0F00, 0},   {0x04230000, 6},
+        {0x06200000, 100}, {0x04200000, 100}, {0x091F0000, 0x2A + 78 + 1}, {0x061E0000, 0}, {0x071E0000, 0},
+        {0x071E0F00, 0},   {0x04230000, 6},
     };
     for (const auto& c : cases) {
         const Definition* d = byKey(c.key);
@@ -246,8 +245,8 @@ TEST(DefinitionDataTest, SiteDefaultsAreValidValuesInDisplayForm)
                     const Definition* d = Directories::Instance().Find(type, code);
                     if (!d)
                         continue;
-                    const std::string where = Directories::DeviceCode(type, instance) + " " + std::to_string(code)
-                        + " arm " + std::to_string(arm + 1) + " \"" + value + "\"";
+                    const std::string where = Directories::DeviceCode(type, instance) + " " + std::to_string(code) +
+                                              " arm " + std::to_string(arm + 1) + " \"" + value + "\"";
                     auto accepted = ValueRules::Accept(*d, value);
                     ASSERT_TRUE(accepted) << where;
                     EXPECT_EQ(ValueRules::Accept(*d, *accepted), accepted) << where;

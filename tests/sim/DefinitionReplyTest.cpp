@@ -84,10 +84,10 @@ TEST(DefinitionReplyTest, DataItemByteForByte)
 {
     // group 30, hundred 0, item 0: the user alarm
     const Bytes expected = Concat({
-        {'S', 'V', ' ', 0x04, 0x14, 0x00, 0x00},   // echoed head, status 0
-        {0x06, 0x1E, 0x00, 0x00, 0x00, 0x00},       // type, group, ordinal, unused, elements
+        {'S', 'V', ' ', 0x04, 0x14, 0x00, 0x00}, // echoed head, status 0
+        {0x06, 0x1E, 0x00, 0x00, 0x00, 0x00}, // type, group, ordinal, unused, elements
         {0x00, 0x00, 0x00, 0x00, 0x3F, 0x80, 0x00, 0x00}, // minimum 0.0, maximum 1.0
-        {0x01, 0x01},                               // width, precision
+        {0x01, 0x01}, // width, precision
         Texts({"%*.*d", "User Alarm", "Sets the user alarm"}),
     });
     EXPECT_EQ(AskLine(ItemRequest(0, 30, 0)), expected);

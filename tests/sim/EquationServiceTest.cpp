@@ -22,10 +22,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-BinaryReply Send(Controller& c, const Bytes& payload)
-{
-    return c.Handle(BinaryRequest::FromPayload(payload, 0, 1));
-}
+BinaryReply Send(Controller& c, const Bytes& payload) { return c.Handle(BinaryRequest::FromPayload(payload, 0, 1)); }
 
 Bytes Packet(const Bytes& head, const Bytes& data = {})
 {

@@ -26,10 +26,7 @@ std::string Ask(Line& line, int address, const std::string& text)
     return c->Handle(TextCommand(text, c->ArmOf(address), address));
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
+void WriteFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 } // namespace
 
@@ -105,8 +102,10 @@ TEST(StateFileTest, MalformedFilesAreRefusedWithAReason)
         {"controller without addresses", R"({"controllers": [{"values": {}}]})"},
         {"values of another kind", R"({"controllers": [{"addresses": [1], "values": []}]})"},
         {"unknown directory", R"({"controllers": [{"addresses": [1], "values": {"ZZ": {"001": "1"}}}]})"},
-        {"per-arm directory outside an arm", R"({"controllers": [{"addresses": [1], "values": {"M1": {"201": "1"}}}]})"},
-        {"shared directory inside an arm", R"({"controllers": [{"addresses": [1], "values": {"arm 1": {"CF": {"001": "1"}}}}]})"},
+        {"per-arm directory outside an arm",
+         R"({"controllers": [{"addresses": [1], "values": {"M1": {"201": "1"}}}]})"},
+        {"shared directory inside an arm",
+         R"({"controllers": [{"addresses": [1], "values": {"arm 1": {"CF": {"001": "1"}}}}]})"},
         {"arm 7", R"({"controllers": [{"addresses": [1], "values": {"arm 7": {"AR": {"101": "x"}}}}]})"},
         {"unknown code", R"({"controllers": [{"addresses": [1], "values": {"CF": {"999": "1"}}}]})"},
         {"value out of range", R"({"controllers": [{"addresses": [1], "values": {"CF": {"001": "9"}}}]})"},

@@ -20,11 +20,14 @@ public:
     DocumentFixture()
     {
         const std::map<std::string, std::vector<CParam>> files = {
-            {"Config", {Definition(1, 1, "%*.*d", 1), Definition(2, 1, "%*.*d", 1), Definition(3, 1, "%*.*d", 1),
-                        Definition(4, 1, "%*.*d", 1), Definition(5, 1, "%*.*d", 1), Definition(14, 1, "%*.*d", 1),
-                        Definition(15, 1, "%*.*d", 1), Definition(301, 1, "%*.*d", 2), Definition(302, 1, "%*.*d", 2),
-                        Definition(303, 1, "%*.*d", 2), Definition(304, 1, "%*.*d", 2), Definition(305, 1, "%*.*d", 2)}},
-            {"System", {Definition(101, 0, "%s", 0, 0, 0, 8), Definition(111, 1), Definition(156), Definition(602), Definition(98)}},
+            {"Config",
+             {Definition(1, 1, "%*.*d", 1), Definition(2, 1, "%*.*d", 1), Definition(3, 1, "%*.*d", 1),
+              Definition(4, 1, "%*.*d", 1), Definition(5, 1, "%*.*d", 1), Definition(14, 1, "%*.*d", 1),
+              Definition(15, 1, "%*.*d", 1), Definition(301, 1, "%*.*d", 2), Definition(302, 1, "%*.*d", 2),
+              Definition(303, 1, "%*.*d", 2), Definition(304, 1, "%*.*d", 2), Definition(305, 1, "%*.*d", 2)}},
+            {"System",
+             {Definition(101, 0, "%s", 0, 0, 0, 8), Definition(111, 1), Definition(156), Definition(602),
+              Definition(98)}},
             {"Arm", {Definition(101), Definition(109, 1, "%*.*d", 1)}},
             {"Meter", {Definition(201), Definition(402, 4, "%*.*f", 0, 4, 0, 99)}},
             {"Product", {Definition(101, 0, "%s", 0, 0, 0, 16)}},

@@ -26,15 +26,15 @@ inline CParam EquationItem(int group, int type, int ordinal, int elements, std::
 inline std::vector<std::uint8_t> EquationCatalogueFile()
 {
     std::vector<CParam> items;
-    items.push_back(EquationItem(17, 4, 0, 0, "Gross Volume"));       // 0x04110000, per arm
-    items.push_back(EquationItem(21, 1, 0, 8, "Input State"));        // 0x01150001..08
-    items.push_back(EquationItem(30, 6, 0, 0, "User Alarm"));         // 0x061E0000
-    for (int k = 0; k < 16; ++k)                                       // 0x071E0000 + k * 0x100
+    items.push_back(EquationItem(17, 4, 0, 0, "Gross Volume")); // 0x04110000, per arm
+    items.push_back(EquationItem(21, 1, 0, 8, "Input State")); // 0x01150001..08
+    items.push_back(EquationItem(30, 6, 0, 0, "User Alarm")); // 0x061E0000
+    for (int k = 0; k < 16; ++k) // 0x071E0000 + k * 0x100
         items.push_back(EquationItem(30, 7, k, 0, "Timer " + std::to_string(k + 1)));
     items.push_back(EquationItem(31, 9, 0, 0x2A + 78 + 1, "Digital Output")); // 0x091F0000
-    items.push_back(EquationItem(32, 4, 0, 100, "User Float"));       // 0x04200000
-    items.push_back(EquationItem(32, 6, 0, 100, "User Boolean"));     // 0x06200000
-    items.push_back(EquationItem(35, 4, 0, 6, "Analog Output"));      // 0x04230000
+    items.push_back(EquationItem(32, 4, 0, 100, "User Float")); // 0x04200000
+    items.push_back(EquationItem(32, 6, 0, 100, "User Boolean")); // 0x06200000
+    items.push_back(EquationItem(35, 4, 0, 6, "Analog Output")); // 0x04230000
     return DefinitionFile(items);
 }
 

@@ -149,10 +149,7 @@ struct FakeController {
         }
         return out;
     }
-    static std::string Digits(int address)
-    {
-        return {char('0' + address / 10 % 10), char('0' + address % 10)};
-    }
+    static std::string Digits(int address) { return {char('0' + address / 10 % 10), char('0' + address % 10)}; }
 
     // The text commands sent, without their addresses.
     std::vector<std::string> Texts() const

@@ -17,10 +17,10 @@ namespace velquist::test {
 // so the test can still look at it after the port has been destroyed. Nothing waits: a read
 // with no byte waiting is a time-out at once.
 struct MemoryLine {
-    std::deque<std::uint8_t> incoming;             // arrived, waiting to be read
+    std::deque<std::uint8_t> incoming; // arrived, waiting to be read
     std::deque<std::vector<std::uint8_t>> replies; // each arrives when the next frame is complete
-    std::vector<std::uint8_t> written;             // everything written, in order
-    std::vector<std::size_t> writeSizes;           // the size of each write call
+    std::vector<std::uint8_t> written; // everything written, in order
+    std::vector<std::size_t> writeSizes; // the size of each write call
 
     bool openFails = false;
     bool configureFails = false;

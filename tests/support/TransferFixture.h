@@ -15,9 +15,9 @@ namespace velquist::test {
 class TransferFixture : public DocumentFixture {
 public:
     TransferFixture()
-        : controller(std::make_shared<FakeController>()),
-          ports(ui, ProfileFile(dir / "VQ3X.INI"),
-                [this](int) { return std::make_unique<FakeControllerStream>(controller); })
+        : controller(std::make_shared<FakeController>()), ports(ui, ProfileFile(dir / "VQ3X.INI"), [this](int) {
+              return std::make_unique<FakeControllerStream>(controller);
+          })
     {
         controller->answer = [this](int address, const std::string& text) { return Answer(address, text); };
         doc = NewDocument();

@@ -62,8 +62,8 @@ int CmdDefsBuild::buildAll(CliSession& session, const std::filesystem::path& sta
     const auto names = fileNames();
     ConsoleProgress progress(session.Line());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        progress.SetCaption("Building " + names[i] + " (" + std::to_string(i + 1) + "/" +
-                            std::to_string(names.size()) + ")");
+        progress.SetCaption("Building " + names[i] + " (" + std::to_string(i + 1) + "/" + std::to_string(names.size()) +
+                            ")");
         const auto file = staging / names[i];
         const bool ok = i == 0 ? builder.BuildCatalogue(file, &progress)
                                : builder.BuildDirectory(CDirectory::ChainOrder()[i - 1], file, &progress);

@@ -37,7 +37,7 @@ std::string CmdDefsList::FlagLetters(const CParam& p)
 {
     static const std::pair<std::uint16_t, char> letters[] = {{CParam::kHasOptions, 'L'}, {CParam::kReadOnly, 'O'},
                                                              {CParam::kSequential, 'S'}, {CParam::kRatio, 'R'},
-                                                             {CParam::kUnloading, 'U'}, {CParam::kHybrid, 'H'}};
+                                                             {CParam::kUnloading, 'U'},  {CParam::kHybrid, 'H'}};
     std::string text;
     for (const auto& [bit, letter] : letters)
         if (p.flags & bit)
@@ -84,9 +84,9 @@ int CmdDefsList::listCatalogue(CliSession& session)
     std::cout << Format("  %5s %4s %7s %8s %4s %12s %12s %-6s %s\n", "group", "type", "ordinal", "elements", "code",
                         "minimum", "maximum", "flags", "name");
     for (const auto& p : catalogue.items()) {
-        std::cout << Format("  %5d %4d %7d %8d %04d %12s %12s %-6s %s\n", int(p->group), int(p->type),
-                            int(p->ordinal), int(p->elements), int(p->code), limit(p->minimum).c_str(),
-                            limit(p->maximum).c_str(), FlagLetters(*p).c_str(), p->name.c_str());
+        std::cout << Format("  %5d %4d %7d %8d %04d %12s %12s %-6s %s\n", int(p->group), int(p->type), int(p->ordinal),
+                            int(p->elements), int(p->code), limit(p->minimum).c_str(), limit(p->maximum).c_str(),
+                            FlagLetters(*p).c_str(), p->name.c_str());
     }
     return ExitCode::Ok;
 }

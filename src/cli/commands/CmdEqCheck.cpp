@@ -42,8 +42,8 @@ int CmdEqCheck::Run(CliSession& session)
     std::cout << "normalized: " << expression << "\n";
     // A comment takes any text.
     CEquation parsed = line;
-    const int result = line.IsComment() ? EquationTables::kParseOk
-                                        : EquationParser::ParseExpression(parsed, expression, set);
+    const int result =
+        line.IsComment() ? EquationTables::kParseOk : EquationParser::ParseExpression(parsed, expression, set);
     std::cout << "result: " << EquationTables::ParseResultText(result) << "\n";
     std::string text;
     const bool ok = EquationParser::ValidateLine(line, expression, set, text);

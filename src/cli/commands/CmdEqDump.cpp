@@ -22,12 +22,11 @@ int CmdEqDump::Run(CliSession& session)
     // The set names its data items by the catalogue of the definitions folder.
     DataItemCatalogue catalogue;
     EqSupport::LoadCatalogue(session, catalogue);
-    return ImageTransferCommand::Dump(session, DocumentKinds::kEquationSet, m_in,
-                                      [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
-                                          static_cast<CEquationDoc&>(doc).SetCatalogue(&catalogue);
-                                          return EquationTransfer(chooser, session.Ui())
-                                              .DumpToDevice(static_cast<CEquationDoc&>(doc), progress);
-                                      });
+    return ImageTransferCommand::Dump(
+        session, DocumentKinds::kEquationSet, m_in, [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
+            static_cast<CEquationDoc&>(doc).SetCatalogue(&catalogue);
+            return EquationTransfer(chooser, session.Ui()).DumpToDevice(static_cast<CEquationDoc&>(doc), progress);
+        });
 }
 
 } // namespace velquist::cli

@@ -13,7 +13,7 @@ namespace velquist::cli {
 namespace {
 // A listing of the editor's 200 lines is a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxListingSize = 1u << 20;
-}
+} // namespace
 
 CLI::App* CmdEqImport::Register(CLI::App& parent)
 {

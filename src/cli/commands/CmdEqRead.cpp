@@ -22,12 +22,11 @@ int CmdEqRead::Run(CliSession& session)
     // The set names its data items by the catalogue of the definitions folder.
     DataItemCatalogue catalogue;
     EqSupport::LoadCatalogue(session, catalogue);
-    return ImageTransferCommand::Read(session, DocumentKinds::kEquationSet, m_out,
-                                      [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
-                                          static_cast<CEquationDoc&>(doc).SetCatalogue(&catalogue);
-                                          return EquationTransfer(chooser, session.Ui())
-                                              .ReadFromDevice(static_cast<CEquationDoc&>(doc), progress);
-                                      });
+    return ImageTransferCommand::Read(
+        session, DocumentKinds::kEquationSet, m_out, [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
+            static_cast<CEquationDoc&>(doc).SetCatalogue(&catalogue);
+            return EquationTransfer(chooser, session.Ui()).ReadFromDevice(static_cast<CEquationDoc&>(doc), progress);
+        });
 }
 
 } // namespace velquist::cli

@@ -66,8 +66,7 @@ int CmdIdentify::Run(CliSession& session)
             std::cout << "Model: display terminal (MMI)\n";
         else if (doc->Model() >= 0 && doc->Model() < int(models.size()))
             std::cout << "Model: " << models[std::size_t(doc->Model())] << "\n";
-        std::cout << "Revision: " << (revision < 0 ? std::string("unknown") : Format("%.2f", double(revision)))
-                  << "\n";
+        std::cout << "Revision: " << (revision < 0 ? std::string("unknown") : Format("%.2f", double(revision))) << "\n";
     }
     std::cout.flush();
 

@@ -6,7 +6,7 @@
 namespace velquist {
 class CEquationDoc;
 class DataItemCatalogue;
-}
+} // namespace velquist
 
 namespace velquist::cli {
 

@@ -21,7 +21,7 @@ void onInterrupt(int signal)
 
 void InterruptFlag::Install()
 {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onInterrupt;
     sigemptyset(&sa.sa_mask);
     // A killed program would leave the controller programming and its port to the kernel:

@@ -48,9 +48,6 @@ void ArchiveWriter::writeObjectTag(std::string_view className, std::uint16_t sch
         throw ArchiveError("too many objects for one archive");
 }
 
-void ArchiveWriter::writeTextField(std::string_view s)
-{
-    m_out.text(s.substr(0, kTextFieldSize - 1), kTextFieldSize);
-}
+void ArchiveWriter::writeTextField(std::string_view s) { m_out.text(s.substr(0, kTextFieldSize - 1), kTextFieldSize); }
 
 } // namespace velquist

@@ -43,7 +43,7 @@ std::string SampleConversion::PaddedNumber(double value)
 std::string SampleConversion::FormatSampleRow(const SampleData& sample)
 {
     return PaddedNumber(sample.temperature) + (sample.isFahrenheit ? " °F" : " °C") + std::string(9, ' ') +
-        PaddedNumber(sample.density) + UnitText(sample.Unit());
+           PaddedNumber(sample.density) + UnitText(sample.Unit());
 }
 
 double SampleConversion::KgPerM3(double value, DensityUnit unit)

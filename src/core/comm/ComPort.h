@@ -60,7 +60,7 @@ public:
     Ui& GetUi() { return m_ui; }
 
     s_com_opts m_opts;
-    std::int32_t m_state = 0;     // 0 not open, 1 open, 2 open and a read has succeeded
+    std::int32_t m_state = 0; // 0 not open, 1 open, 2 open and a read has succeeded
     std::int32_t m_lastError = 0; // CommStatus
 
 protected:

@@ -138,7 +138,8 @@ bool ModeString::Parse(std::string_view text, Dcb& dcb)
     if (text.empty())
         return false;
     Dcb parsed = dcb;
-    bool ok = (text.find('=') != std::string_view::npos) ? ParseKeywordForm(text, parsed) : ParseCommaForm(text, parsed);
+    bool ok =
+        (text.find('=') != std::string_view::npos) ? ParseKeywordForm(text, parsed) : ParseCommaForm(text, parsed);
     if (ok)
         dcb = parsed;
     return ok;

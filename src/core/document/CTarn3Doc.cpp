@@ -41,8 +41,8 @@ void CTarn3Doc::buildDirectories(const DefinitionSource& definitions)
             continue;
         }
         // One arm directory per arm, one meter (product) directory per meter (product).
-        const int copies = type == CDirectory::Arm ? m_arms
-                           : type == CDirectory::Meter ? m_meters
+        const int copies = type == CDirectory::Arm       ? m_arms
+                           : type == CDirectory::Meter   ? m_meters
                            : type == CDirectory::Product ? m_products
                                                          : 1;
         const int perDirectory = (type == CDirectory::Meter || type == CDirectory::Product) ? m_arms : 1;
@@ -84,10 +84,7 @@ bool CTarn3Doc::SetProtocol(int protocol)
     return true;
 }
 
-int CTarn3Doc::ArmAddress(int arm) const
-{
-    return arm >= 0 && arm < kArms ? m_armAddresses[std::size_t(arm)] : 0;
-}
+int CTarn3Doc::ArmAddress(int arm) const { return arm >= 0 && arm < kArms ? m_armAddresses[std::size_t(arm)] : 0; }
 
 bool CTarn3Doc::SetArmAddress(int arm, int address)
 {
@@ -214,7 +211,8 @@ bool CTarn3Doc::UpdateArmLayout()
     if (const CSubdirectory* inputs = config ? config->SectionForCode(301) : nullptr) {
         const std::vector<CParam*>& records = inputs->Records();
         auto it = std::find_if(records.begin(), records.end(), [](const CParam* p) { return p->code == 301; });
-        for (std::size_t i = std::size_t(it - records.begin()), step = 0; i < records.size() && step < 43; i += 2, ++step) {
+        for (std::size_t i = std::size_t(it - records.begin()), step = 0; i < records.size() && step < 43;
+             i += 2, ++step) {
             const int function = LeadingNumber::ToInt(records[i]->Value(0));
             if (function >= 45 && function <= 48)
                 m_baysInUse = 2;
@@ -260,8 +258,8 @@ std::vector<std::uint8_t> CTarn3Doc::Save() const
         const int armCount = perArm ? kArms : 1;
         for (int arm = 0; arm < armCount; ++arm) {
             for (const CSubdirectory* section : dir->Sections()) {
-                const int index = dir->PerInstanceSections() ? section->Index()
-                                                             : dir->InstanceIndex() + arm * dir->InstanceCount();
+                const int index =
+                    dir->PerInstanceSections() ? section->Index() : dir->InstanceIndex() + arm * dir->InstanceCount();
                 writeRecords(*dir, index, *section);
             }
         }
@@ -322,13 +320,15 @@ bool CTarn3Doc::Load(std::span<const std::uint8_t> file, std::string& error)
     }
 
     if (header.revision < kProgramRevision)
-        m_ui.MessageBox(Format("This file was last saved with Velquist Revision %.2f\nProgram codes added after Revision "
-                               "%.2f will not yet have values programmed.",
-                               double(header.revision), double(header.revision)));
+        m_ui.MessageBox(
+            Format("This file was last saved with Velquist Revision %.2f\nProgram codes added after Revision "
+                   "%.2f will not yet have values programmed.",
+                   double(header.revision), double(header.revision)));
     else if (header.revision > kProgramRevision)
-        m_ui.MessageBox(Format("This file was created with a newer revision Velquist (Rev%.2f). Not all data will be "
-                               "loaded.\nWarning: Saving the file from this Velquist (rev %.2f) may result in data loss.",
-                               double(header.revision), double(kProgramRevision)));
+        m_ui.MessageBox(
+            Format("This file was created with a newer revision Velquist (Rev%.2f). Not all data will be "
+                   "loaded.\nWarning: Saving the file from this Velquist (rev %.2f) may result in data loss.",
+                   double(header.revision), double(kProgramRevision)));
 
     m_port = filePort;
     for (int i = 0; i < kArms; ++i)

@@ -44,10 +44,7 @@ const std::array<DocumentKind, 2> kKinds = {{
 
 } // namespace
 
-std::string DocumentKind::Filter() const
-{
-    return std::string(fileTypeText) + " (*" + std::string(extension) + ")";
-}
+std::string DocumentKind::Filter() const { return std::string(fileTypeText) + " (*" + std::string(extension) + ")"; }
 
 bool DocumentKind::Matches(const std::filesystem::path& file) const
 {

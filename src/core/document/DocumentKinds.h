@@ -22,11 +22,11 @@ struct DocumentEnvironment {
 // command, the base of a new document's title and how a fresh document is made. The window
 // and the command line open, create and save every kind through this one table.
 struct DocumentKind {
-    std::string_view name;         // "Configuration"
-    std::string_view extension;    // ".T3X", with the dot, in the case new files get
+    std::string_view name; // "Configuration"
+    std::string_view extension; // ".T3X", with the dot, in the case new files get
     std::string_view fileTypeText; // "Tarnvale REZA Data File"
-    std::string_view newFileText;  // "Tarnvale REZA Program Data File"
-    std::string_view titleBase;    // "NEW_": new documents are titled NEW_1, NEW_2, ...
+    std::string_view newFileText; // "Tarnvale REZA Program Data File"
+    std::string_view titleBase; // "NEW_": new documents are titled NEW_1, NEW_2, ...
     // A new document with the kind's defaults (what a load then overwrites).
     std::unique_ptr<CDocument> (*create)(const DocumentEnvironment& environment);
 

@@ -12,9 +12,9 @@ namespace velquist {
 const std::array<const char*, 8>& DocumentOptions::ModelNames()
 {
     static const std::array<const char*, 8> names = {
-        "Type 1R: 1-Arm (retrofit)",         "Type 1B2: 1-Arm/2-Meter Blender", "Type 2B2: 2-Arm/2-Meter Blender",
-        "Type 1B4: 1-Arm/4-Meter Blender",   "Type 2B4: 2-Arm/4-Meter Blender", "Type 3B4: 3-Arm/4-Meter Blender",
-        "Type 4B4: 4-Arm 4-Meter Blender",   "Type 6B6: 6-Arm 6-Meter Blender",
+        "Type 1R: 1-Arm (retrofit)",       "Type 1B2: 1-Arm/2-Meter Blender", "Type 2B2: 2-Arm/2-Meter Blender",
+        "Type 1B4: 1-Arm/4-Meter Blender", "Type 2B4: 2-Arm/4-Meter Blender", "Type 3B4: 3-Arm/4-Meter Blender",
+        "Type 4B4: 4-Arm 4-Meter Blender", "Type 6B6: 6-Arm 6-Meter Blender",
     };
     return names;
 }

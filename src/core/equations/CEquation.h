@@ -27,12 +27,12 @@ public:
 
     enum Kind : std::int32_t {
         None = 0,
-        NamedConstant = 1,   // value: index into the named-constant table
+        NamedConstant = 1, // value: index into the named-constant table
         IntegerConstant = 2, // value: 0..255
-        FloatConstant = 3,   // value: the number
-        DataItem = 4,        // value: item reference key (element index 1-based)
-        Register = 5,        // value: row * 256 + register number
-        TempBool = 6,        // value: the temporary's number
+        FloatConstant = 3, // value: the number
+        DataItem = 4, // value: item reference key (element index 1-based)
+        Register = 5, // value: row * 256 + register number
+        TempBool = 6, // value: the temporary's number
         TempFloat = 7,
     };
 

@@ -52,13 +52,13 @@ std::vector<std::uint8_t> constantBlock(EquationConstants& constants)
 std::vector<std::uint8_t> headerRecord(const CEquationDoc& doc, std::uint16_t total)
 {
     ByteWriter out;
-    out.text("EQUATIONS", 20);                   //  0: name
-    out.u8(doc.DisableAll() ? 0 : 1);            // 20: lines start enabled
-    out.u8(kHeaderFormat);                       // 21
-    out.u16be(total);                            // 22: total size
+    out.text("EQUATIONS", 20); //  0: name
+    out.u8(doc.DisableAll() ? 0 : 1); // 20: lines start enabled
+    out.u8(kHeaderFormat); // 21
+    out.u16be(total); // 22: total size
     out.u16be(std::uint16_t(doc.Lines().size())); // 24: lines, comments included
-    out.u16be(kHeaderLimit);                     // 26
-    out.u16be(0);                                // 28
+    out.u16be(kHeaderLimit); // 26
+    out.u16be(0); // 28
     return out.take();
 }
 
@@ -238,7 +238,8 @@ std::optional<EquationDownloadImage> BuildEquationImage(const CEquationDoc& doc,
         return std::nullopt;
     }
     const std::size_t total = EquationDownloadImage::kHeaderSize +
-                              EquationDownloadImage::kRecordSize * (image.lines.size() + 1) + image.constants.size() + 1;
+                              EquationDownloadImage::kRecordSize * (image.lines.size() + 1) + image.constants.size() +
+                              1;
     // The header counts every line in 16 bits, comments included.
     if (total > EquationDownloadImage::kMaxTotalSize || lines.size() > 0xFFFF) {
         message = "Equation set too large for destination buffer - reduce size/simplify";

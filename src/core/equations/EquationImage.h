@@ -12,11 +12,11 @@ class CEquationDoc;
 
 // The pieces of a download, in the order they are sent; sizes and texts as the image rules give them.
 struct EquationDownloadImage {
-    std::vector<std::uint8_t> header;                 // the 30-byte header record
-    std::vector<std::vector<std::uint8_t>> lines;     // one 50-byte record per non-comment line
-    std::vector<std::uint8_t> endRecord;              // 50 zero bytes
-    std::vector<std::uint8_t> constants;              // constant block incl. its four trailing zero bytes
-    std::uint16_t totalSize = 0;                      // the header's total size (includes the final 00 byte)
+    std::vector<std::uint8_t> header; // the 30-byte header record
+    std::vector<std::vector<std::uint8_t>> lines; // one 50-byte record per non-comment line
+    std::vector<std::uint8_t> endRecord; // 50 zero bytes
+    std::vector<std::uint8_t> constants; // constant block incl. its four trailing zero bytes
+    std::uint16_t totalSize = 0; // the header's total size (includes the final 00 byte)
 
     static constexpr std::size_t kHeaderSize = 30;
     static constexpr std::size_t kRecordSize = 50;

@@ -19,17 +19,13 @@ using T = EquationTables;
 constexpr int kInvalidRegister = 3;
 constexpr int kIndexOutOfRange = 4;
 
-std::string errorText(int code)
-{
-    return Format("Error %d - %s", code, std::string(T::ParseResultText(code)).c_str());
-}
+std::string errorText(int code) { return Format("Error %d - %s", code, std::string(T::ParseResultText(code)).c_str()); }
 
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
            });
 }
@@ -209,15 +205,13 @@ bool EquationListing::Destination(std::string_view name, int index, CEquation& l
         bool repeats;
     };
     static constexpr Named kNames[] = {
-        {"TEMPBOOL", T::kTempBool, 0, 0x7FFF, false},
-        {"USERBOOL", T::kUserBool, 1, 100, false},
-        {"TEMPFLOAT", T::kTempFloat, 0, 0x7FFF, false},
-        {"USERFLOAT", T::kUserFloat, 1, 100, false},
-        {"DIGOUT", T::kFirstDigOut, 1, 78, true},
-        {"TIMER", T::kFirstTimer, 1, 16, true},
+        {"TEMPBOOL", T::kTempBool, 0, 0x7FFF, false},   {"USERBOOL", T::kUserBool, 1, 100, false},
+        {"TEMPFLOAT", T::kTempFloat, 0, 0x7FFF, false}, {"USERFLOAT", T::kUserFloat, 1, 100, false},
+        {"DIGOUT", T::kFirstDigOut, 1, 78, true},       {"TIMER", T::kFirstTimer, 1, 16, true},
         {"ANA_OUT", T::kFirstAnaOut, 1, 6, true},
     };
-    if (startsWithNoCase(name, T::Registers()[T::kUserAlarm].name) && name.size() == T::Registers()[T::kUserAlarm].name.size()) {
+    if (startsWithNoCase(name, T::Registers()[T::kUserAlarm].name) &&
+        name.size() == T::Registers()[T::kUserAlarm].name.size()) {
         line.destination = T::kUserAlarm;
         line.destinationIndex = 0;
         return true;

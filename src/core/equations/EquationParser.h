@@ -22,8 +22,7 @@ public:
     // Parses (a comment line takes the text as its comment), applies the operator limit of
     // assigned lines and builds the display text. True with `text` the display text, which
     // the line also takes; false with `text` the error ("Error 5 - SYNTAX ERROR").
-    static bool ValidateLine(CEquation& line, std::string_view expression, const CEquationDoc& set,
-                             std::string& text);
+    static bool ValidateLine(CEquation& line, std::string_view expression, const CEquationDoc& set, std::string& text);
 };
 
 } // namespace velquist

@@ -124,8 +124,7 @@ private:
         case CEquation::TempBool:
             return {EquationRecord::kTempBoolKind, std::uint32_t(m_set.FindTempDefinition(T::kTempBool, int(v)) - 1)};
         case CEquation::TempFloat:
-            return {EquationRecord::kTempFloatKind,
-                    std::uint32_t(m_set.FindTempDefinition(T::kTempFloat, int(v)) - 1)};
+            return {EquationRecord::kTempFloatKind, std::uint32_t(m_set.FindTempDefinition(T::kTempFloat, int(v)) - 1)};
         default: return {};
         }
     }
@@ -395,8 +394,8 @@ bool decodeDestination(const RawRecord& raw, const DataItemCatalogue* catalogue,
         const int target = lastOperand(line);
         if (target < 0 || line.kinds[std::size_t(target)] != CEquation::DataItem ||
             !destinationFromKey(std::uint32_t(line.values[std::size_t(target)]), catalogue, line)) {
-            notes.error = Format("line %u assigns its result to something that is not an output register",
-                                 unsigned(raw.number));
+            notes.error =
+                Format("line %u assigns its result to something that is not an output register", unsigned(raw.number));
             return false;
         }
         line.kinds[std::size_t(target)] = CEquation::None;

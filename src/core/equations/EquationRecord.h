@@ -43,8 +43,8 @@ public:
 
     // What decoding a record found besides the line.
     struct DecodeNotes {
-        int unknownKeys = 0;     // operand keys that name no data item (taken as 0)
-        std::string error;       // why the record has no line, when it is not the end record
+        int unknownKeys = 0; // operand keys that name no data item (taken as 0)
+        std::string error; // why the record has no line, when it is not the end record
     };
     // The line of a record; nothing at the end record (both line numbers zero) or, with
     // notes.error set, for a record no line can express (an unknown operator code, an

@@ -17,9 +17,9 @@ public:
         double value;
     };
     struct Register {
-        std::string_view name;        // used in line texts and typed in expressions
-        std::string description;      // the editor's destination list
-        std::uint32_t key;            // device key of the row (0 when the result is not assigned)
+        std::string_view name; // used in line texts and typed in expressions
+        std::string description; // the editor's destination list
+        std::uint32_t key; // device key of the row (0 when the result is not assigned)
     };
     enum class OperatorClass { Arithmetic, Boolean, If, Comparison };
     struct Operator {

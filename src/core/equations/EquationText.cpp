@@ -91,7 +91,8 @@ int EquationText::OperandsUsed(const CEquation& line)
     if (line.OperatorIndex(0) == EquationTables::kNull)
         return 1;
     int used = 0;
-    walkExpression(line, [](const std::string&) {}, [&](int j) { used = j + 1; });
+    walkExpression(
+        line, [](const std::string&) {}, [&](int j) { used = j + 1; });
     return used;
 }
 
@@ -103,14 +104,14 @@ std::string EquationText::ExpressionText(const CEquation& line)
         return OperandText(line, 0);
     std::string text;
     walkExpression(
-        line, [&](const std::string& word) { text += word + " "; },
-        [&](int j) { text += OperandText(line, j) + " "; });
+        line, [&](const std::string& word) { text += word + " "; }, [&](int j) { text += OperandText(line, j) + " "; });
     return text;
 }
 
 bool EquationText::HasArmPrefix(int group)
 {
-    return DataItemCatalogue::GroupIsPerArm(group) && group != kLoadArmConfigurationGroup && group != kLoadArmAlarmsGroup;
+    return DataItemCatalogue::GroupIsPerArm(group) && group != kLoadArmConfigurationGroup &&
+           group != kLoadArmAlarmsGroup;
 }
 
 std::string EquationText::DataItemDescription(std::uint32_t key, const DataItemCatalogue* catalogue)
@@ -123,7 +124,7 @@ std::string EquationText::DataItemDescription(std::uint32_t key, const DataItemC
     const bool armPrefix = HasArmPrefix(item->group);
     // "%.0d" prints nothing for element 0.
     std::string text = item->elements == 0 ? Format("%s %s", group.c_str(), item->name.c_str())
-                                            : Format("%s(%.0d) %s", group.c_str(), element, item->name.c_str());
+                                           : Format("%s(%.0d) %s", group.c_str(), element, item->name.c_str());
     if (armPrefix)
         text = Format("Arm %d ", catalogue->ArmOfKey(key) + 1) + text;
     return text;

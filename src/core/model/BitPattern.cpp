@@ -49,7 +49,8 @@ std::vector<std::string> BitPattern::Labels(Kind kind)
 std::string BitPattern::Explanation(Kind kind)
 {
     switch (kind) {
-    case Kind::Meter: return "Check the appropriate boxes to select that meter. Check downstream if plumbed after header.";
+    case Kind::Meter:
+        return "Check the appropriate boxes to select that meter. Check downstream if plumbed after header.";
     case Kind::Product: return "Check the appropriate box to select that product";
     case Kind::Alarm:
     case Kind::Additive: return "Check the appropriate boxes for desired function";

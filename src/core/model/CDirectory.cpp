@@ -12,13 +12,29 @@ namespace velquist {
 
 namespace {
 
-constexpr std::array<const char*, 11> kConfigSectionNames = {
-    "000-Load Arm Layout", "100-Pulse Inputs", "200-Pulse Outputs", "300-Digital Inputs", "", "500-Digital Outputs",
-    "", "", "", "900-Analog I/O", ""};
+constexpr std::array<const char*, 11> kConfigSectionNames = {"000-Load Arm Layout",
+                                                             "100-Pulse Inputs",
+                                                             "200-Pulse Outputs",
+                                                             "300-Digital Inputs",
+                                                             "",
+                                                             "500-Digital Outputs",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "900-Analog I/O",
+                                                             ""};
 
-constexpr std::array<const char*, 11> kSectionNames = {
-    "000-Configuration", "100-General Purpose", "200-Flow Control", "300-Volume Accuracy",
-    "400-Temperature/Density", "500-Pressure", "600-Alarms", "700-Communications", "800-Additives", "", ""};
+constexpr std::array<const char*, 11> kSectionNames = {"000-Configuration",
+                                                       "100-General Purpose",
+                                                       "200-Flow Control",
+                                                       "300-Volume Accuracy",
+                                                       "400-Temperature/Density",
+                                                       "500-Pressure",
+                                                       "600-Alarms",
+                                                       "700-Communications",
+                                                       "800-Additives",
+                                                       "",
+                                                       ""};
 
 const std::array<CDirectory::Shape, 8> kShapes = {{
     {CDirectory::Config, "Config", 10, 1, true, false},
@@ -33,10 +49,7 @@ const std::array<CDirectory::Shape, 8> kShapes = {{
 
 } // namespace
 
-const CDirectory::Shape& CDirectory::ShapeOf(int type)
-{
-    return kShapes.at(std::size_t(type));
-}
+const CDirectory::Shape& CDirectory::ShapeOf(int type) { return kShapes.at(std::size_t(type)); }
 
 const std::vector<int>& CDirectory::ChainOrder()
 {
@@ -73,13 +86,15 @@ void CDirectory::buildSections(int sectionCount)
     }
     const auto& names = m_type == Config ? kConfigSectionNames : kSectionNames;
     for (int i = 0; i < sectionCount; ++i)
-        m_sections.push_back(std::make_unique<CSubdirectory>(this, i, i < int(names.size()) ? names[std::size_t(i)] : ""));
+        m_sections.push_back(
+            std::make_unique<CSubdirectory>(this, i, i < int(names.size()) ? names[std::size_t(i)] : ""));
 }
 
 std::unique_ptr<CDirectory> CDirectory::MakeCopy() const
 {
     const int sectionCount = m_perInstanceSections ? 1 : int(m_sections.size());
-    auto copy = std::make_unique<CDirectory>(m_type, m_name, sectionCount, m_instanceCount, m_startsAtSectionZero, m_perArm);
+    auto copy =
+        std::make_unique<CDirectory>(m_type, m_name, sectionCount, m_instanceCount, m_startsAtSectionZero, m_perArm);
     copy->m_instanceIndex = m_instanceIndex + 1;
     copy->m_loaded = m_loaded;
     copy->m_recordCount = m_recordCount;

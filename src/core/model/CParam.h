@@ -30,10 +30,10 @@ public:
     std::uint8_t elements = 0;
     float minimum = 0;
     float maximum = 0;
-    std::string format;      // printf-style with '*' width and precision, at most 9 characters
+    std::string format; // printf-style with '*' width and precision, at most 9 characters
     std::uint8_t width = 0;
     std::uint8_t precision = 0;
-    std::string name;        // at most 41 characters
+    std::string name; // at most 41 characters
     std::string description; // at most 149 characters
     std::vector<std::string> options; // maximum + 1 texts when kHasOptions is set
 

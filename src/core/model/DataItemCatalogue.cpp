@@ -125,8 +125,8 @@ int DataItemCatalogue::ArmOfKey(std::uint32_t key) const { return m_items.empty(
 
 std::uint32_t DataItemCatalogue::MakeKey(int arm, int type, int group, int ordinal, int element)
 {
-    return (std::uint32_t(arm & 0x0F) << 28) | (std::uint32_t(type & 0x0F) << 24) | (std::uint32_t(group & 0xFF) << 16) |
-           (std::uint32_t(ordinal & 0xFF) << 8) | std::uint32_t(element & 0xFF);
+    return (std::uint32_t(arm & 0x0F) << 28) | (std::uint32_t(type & 0x0F) << 24) |
+           (std::uint32_t(group & 0xFF) << 16) | (std::uint32_t(ordinal & 0xFF) << 8) | std::uint32_t(element & 0xFF);
 }
 
 std::string_view DataItemCatalogue::GroupName(int group)

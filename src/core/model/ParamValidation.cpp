@@ -136,9 +136,9 @@ ParamValidation::Result ParamValidation::ValidateNumber(const CParam& param, con
         return refuse("Value out of range");
     // Beyond the single-precision range the number is infinite there, which the range check
     // below then refuses.
-    const float single = std::fabs(number) > double(FLT_MAX)
-                             ? (number > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity())
-                             : float(number);
+    const float single = std::fabs(number) > double(FLT_MAX) ? (number > 0 ? std::numeric_limits<float>::infinity()
+                                                                           : -std::numeric_limits<float>::infinity())
+                                                             : float(number);
     if (!(single >= param.minimum && single <= param.maximum))
         return refuse(rangeMessage(param));
     return accept(text);
@@ -153,8 +153,7 @@ std::string ParamValidation::DialogTitle(const std::string& directoryDisplayName
     const std::size_t cut = perInstanceSections ? 3 : 4;
     const std::string shortName = name.size() > cut ? name.substr(cut) : std::string();
     char title[256];
-    std::snprintf(title, sizeof title, "%s %.*d - %s", directoryDisplayName.c_str(), digits, code,
-                  shortName.c_str());
+    std::snprintf(title, sizeof title, "%s %.*d - %s", directoryDisplayName.c_str(), digits, code, shortName.c_str());
     return title;
 }
 

@@ -14,7 +14,7 @@ class ParamValidation {
 public:
     struct Result {
         bool ok = false;
-        std::string value;   // the value to store (normalised, e.g. the time letter upper-cased)
+        std::string value; // the value to store (normalised, e.g. the time letter upper-cased)
         std::string message; // why it was refused
     };
 

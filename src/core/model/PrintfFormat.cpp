@@ -101,8 +101,8 @@ std::string PrintfFormat::Format(int width, int precision, double number) const
     } else {
         long v = 0;
         if (std::isfinite(number))
-            v = static_cast<long>(std::clamp(number, double(std::numeric_limits<int>::min()),
-                                             double(std::numeric_limits<int>::max())));
+            v = static_cast<long>(
+                std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
         if (m_long) {
             switch (m_stars) {
             case 0: n = std::snprintf(buf, sizeof buf, pat, v); break;

@@ -11,7 +11,7 @@ namespace velquist {
 struct LineSettings {
     std::uint32_t baudRate = 38400;
     int dataBits = 8; // 7 or 8
-    int parity = 0;   // 0..4
+    int parity = 0; // 0..4
     int stopBits = 1; // 1 or 2
 };
 

@@ -147,7 +147,7 @@ std::string ComDevicePaths::AdapterName(const std::string& byIdName)
 
 std::string ComDevicePaths::OwnerGroup(const std::string& devicePath)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(devicePath.c_str(), &st) != 0)
         return {};
     long size = ::sysconf(_SC_GETGR_R_SIZE_MAX);

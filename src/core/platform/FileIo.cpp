@@ -130,8 +130,7 @@ bool writeFully(int fd, std::span<const std::uint8_t> data)
 
 } // namespace
 
-bool FileIo::WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
-                             std::string* error)
+bool FileIo::WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data, std::string* error)
 {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     removeStaleTemporaryFiles(dir, path.filename().string());

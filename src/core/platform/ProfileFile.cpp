@@ -71,8 +71,7 @@ std::vector<std::string> readLines(const std::filesystem::path& path)
     return lines;
 }
 
-std::optional<std::string> lookUp(const std::filesystem::path& path, std::string_view section,
-                                  std::string_view key)
+std::optional<std::string> lookUp(const std::filesystem::path& path, std::string_view section, std::string_view key)
 {
     bool inSection = false;
     for (const std::string& line : readLines(path)) {

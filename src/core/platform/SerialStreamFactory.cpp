@@ -15,8 +15,7 @@ std::filesystem::path SerialStreamFactory::TraceFile() const
 
 std::unique_ptr<ByteStream> SerialStreamFactory::operator()(int comNumber) const
 {
-    std::unique_ptr<ByteStream> stream =
-        std::make_unique<SerialDevice>(ComDevicePaths::PathFor(comNumber, m_settings));
+    std::unique_ptr<ByteStream> stream = std::make_unique<SerialDevice>(ComDevicePaths::PathFor(comNumber, m_settings));
     if (auto trace = TraceFile(); !trace.empty())
         stream = std::make_unique<TracingStream>(std::move(stream), trace, "COM" + std::to_string(comNumber));
     return stream;

@@ -51,7 +51,10 @@ inline constexpr IntKey kPrintShowLevels{"ParamPrint", "ShowSecLvl", 0};
 inline constexpr IntKey kPrintSuppressBelowLevel{"ParamPrint", "SuppressBelowLvl", 0};
 inline constexpr IntKey kPrintSuppressUnused{"ParamPrint", "SuppressUnused", 0};
 
-inline int Get(const ProfileFile& file, const IntKey& key) { return file.GetInt(key.section, key.key, key.defaultValue); }
+inline int Get(const ProfileFile& file, const IntKey& key)
+{
+    return file.GetInt(key.section, key.key, key.defaultValue);
+}
 inline std::string Get(const ProfileFile& file, const TextKey& key)
 {
     return file.GetString(key.section, key.key, key.defaultValue);

@@ -5,6 +5,8 @@
 #include "text/CodePageTables.h"
 
 namespace velquist {
+// Eight code points a row, as generated.
+// clang-format off
 const char16_t kCodePage1252High[128] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -100,4 +102,5 @@ const char16_t kCodePage1253High[128] = {
     0x03C8, 0x03C9, 0x03CA, 0x03CB, 0x03CC, 0x03CD, 0x03CE, 0x00FF,
 };
 
+// clang-format on
 } // namespace velquist

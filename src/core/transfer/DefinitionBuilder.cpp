@@ -205,8 +205,8 @@ bool DefinitionBuilder::BuildDirectory(int directoryType, const std::filesystem:
     ByteWriter records;
     for (int section = first; section < end; ++section) {
         if (progress) {
-            progress->SetText(Format("Reading %s definitions, codes %d00", CDirectory::ShapeOf(directoryType).name,
-                                     section % 10));
+            progress->SetText(
+                Format("Reading %s definitions, codes %d00", CDirectory::ShapeOf(directoryType).name, section % 10));
             progress->SetPos(section);
             progress->PeekAndPump(true, true);
             if (progress->Cancelled())

@@ -30,7 +30,10 @@ std::uint32_t parseSignature(const std::string& reply)
         ++i;
     for (; i < reply.size(); ++i) {
         const char c = reply[i];
-        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        int digit = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                           : -1;
         if (digit < 0)
             break;
         v = std::min<std::uint64_t>((v << 4) | std::uint64_t(digit), 0xFFFFFFFFull + 1);
@@ -74,13 +77,14 @@ void DeviceConnection::ReleasePort()
 
 bool DeviceConnection::ApplyOptions(const DocumentOptions& options)
 {
-    return options.Apply(m_doc, [this] { ReleasePort(); },
-                         [this] {
-                             if (m_ports.OpenPort(m_doc.Port(), m_doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
-                                 Identify(false);
-                             else
-                                 m_doc.SetConnectionState(CTarn3Doc::NoPort);
-                         });
+    return options.Apply(
+        m_doc, [this] { ReleasePort(); },
+        [this] {
+            if (m_ports.OpenPort(m_doc.Port(), m_doc.Protocol() == CTarn3Doc::Minicomputer, nullptr))
+                Identify(false);
+            else
+                m_doc.SetConnectionState(CTarn3Doc::NoPort);
+        });
 }
 
 int DeviceConnection::Identify(bool quick)
@@ -103,7 +107,8 @@ int DeviceConnection::Identify(bool quick)
     const std::string& reply = answer.text;
     if (answer.Accepted()) {
         if (reply == kIdentifyCommand) {
-            ui.MessageBox("Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)");
+            ui.MessageBox(
+                "Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)");
             return setState(CTarn3Doc::NoController);
         }
         if (m_doc.ConnectionState() < CTarn3Doc::Identified) {

@@ -40,7 +40,10 @@ std::optional<float> find(const std::array<Row, N>& table, std::uint32_t signatu
 
 } // namespace
 
-std::optional<float> FirmwareSignatures::ControllerRevision(std::uint32_t signature) { return find(kController, signature); }
+std::optional<float> FirmwareSignatures::ControllerRevision(std::uint32_t signature)
+{
+    return find(kController, signature);
+}
 
 std::optional<float> FirmwareSignatures::DisplayTerminalRevision(std::uint32_t signature)
 {

@@ -28,10 +28,10 @@ struct ImageTransferKind {
     // Reading.
     const char* readCaption = "";
     const char* readText = "Uploading...";
-    const char* initiateReadFailed = "";  // ReportError prefix: block 0 failed or was too short
-    const char* blockReadFailed = "";     // ReportError prefix: a data block failed
-    const char* allocationFailed = "";    // message: no room for the image
-    const char* crcMismatch = "";         // message
+    const char* initiateReadFailed = ""; // ReportError prefix: block 0 failed or was too short
+    const char* blockReadFailed = ""; // ReportError prefix: a data block failed
+    const char* allocationFailed = ""; // message: no room for the image
+    const char* crcMismatch = ""; // message
     // Set the progress to the whole image and pump once more after the CRC matched; a
     // cancel then still stops the read.
     bool pumpAfterCrc = false;
@@ -40,7 +40,7 @@ struct ImageTransferKind {
     const char* writeCaption = "";
     const char* writeText = "Sending...";
     const char* initiateWriteFailed = ""; // ReportError prefix of the initiate packet
-    const char* finalReplyFailed = "";    // ReportError prefix of the final packet
+    const char* finalReplyFailed = ""; // ReportError prefix of the final packet
     // A final reply that timed out is awaited once more before the write counts as failed.
     bool retryFinalOnTimeout = false;
 };

@@ -38,7 +38,6 @@ private:
     int m_row = kFirstRow;
 };
 
-
 int valueIndex(const CDirectory& dir, const CSubdirectory& section, int arm)
 {
     return dir.PerInstanceSections() ? section.Index() : dir.ValueIndex(arm);
@@ -102,7 +101,7 @@ void printDirectory(Layout& out, const CDirectory& dir, int arm, const Parameter
 
     out.breakBeyond(45);
     out.put(dir.HasInstancesPerArm() ? Format("***** Arm %d %s Directory *****", arm + 1, dir.DisplayName().c_str())
-                          : Format("***** %s Directory *****", dir.DisplayName().c_str()));
+                                     : Format("***** %s Directory *****", dir.DisplayName().c_str()));
     out.advance(2);
     for (const CSubdirectory* s : dir.Sections())
         if (sectionPrinted(dir, *s, arm, o))

@@ -16,8 +16,8 @@ class ProfileFile;
 class ParameterListing {
 public:
     struct Options {
-        bool showLevels = false;         // "ParamPrint"/"ShowSecLvl"
-        int suppressBelowLevel = 0;      // "ParamPrint"/"SuppressBelowLvl": 0 prints all
+        bool showLevels = false; // "ParamPrint"/"ShowSecLvl"
+        int suppressBelowLevel = 0; // "ParamPrint"/"SuppressBelowLvl": 0 prints all
         bool suppressUnusedRecipes = false; // "ParamPrint"/"SuppressUnused"
     };
     struct Line {
@@ -31,7 +31,8 @@ public:
     // Every directory as a whole-document read walks them (recipes last).
     static std::vector<Page> PrintAll(const CTarn3Doc& doc, const Options& options);
     // One directory for one arm (0-based; ignored by directories that are not per arm).
-    static std::vector<Page> PrintDirectory(const CTarn3Doc& doc, const CDirectory& dir, int arm, const Options& options);
+    static std::vector<Page> PrintDirectory(const CTarn3Doc& doc, const CDirectory& dir, int arm,
+                                            const Options& options);
     // One section of a directory for one arm, with its section heading.
     static std::vector<Page> PrintSection(const CTarn3Doc& doc, const CDirectory& dir, const CSubdirectory& section,
                                           int arm, const Options& options);

@@ -109,7 +109,8 @@ bool ParameterTransfer::readRecord(CommandExchange& exchange, int address, CDire
     case Result::Rejected:
         // The controller has no value for the code: it is left empty.
         shown = rejection(value.reply);
-        m_log.AddEntry(&m_doc, failureLine(Mode::Read, dir, p, arm, {}, DeviceErrors::Text(value.reply.deviceError)), &p);
+        m_log.AddEntry(&m_doc, failureLine(Mode::Read, dir, p, arm, {}, DeviceErrors::Text(value.reply.deviceError)),
+                       &p);
         if (index >= 0)
             p.SetValue(std::size_t(index), {});
         break;
@@ -158,8 +159,8 @@ bool ParameterTransfer::programRecord(CommandExchange& exchange, int address, CD
     case Result::Accepted: break;
     case Result::Rejected:
         shown = rejection(sent.reply);
-        m_log.AddEntry(&m_doc, failureLine(Mode::Program, dir, p, arm, value, DeviceErrors::Text(sent.reply.deviceError)),
-                       &p);
+        m_log.AddEntry(&m_doc,
+                       failureLine(Mode::Program, dir, p, arm, value, DeviceErrors::Text(sent.reply.deviceError)), &p);
         break;
     case Result::Ignored:
         shown = CommStatus::Text(sent.reply.status);
@@ -271,9 +272,10 @@ bool ParameterTransfer::armAddressRefused(int arm)
 {
     if (arm < 0 || arm >= CTarn3Doc::kArms || m_doc.ArmAddress(arm) != 0)
         return false;
-    m_doc.ui().MessageBox(Format("Cannot perform requested operation - arm address is 0.\nSet arm %d address to a valid "
-                                 "entry (1-99) via 'Options|Options for this Tarnvale III'",
-                                 arm + 1));
+    m_doc.ui().MessageBox(
+        Format("Cannot perform requested operation - arm address is 0.\nSet arm %d address to a valid "
+               "entry (1-99) via 'Options|Options for this Tarnvale III'",
+               arm + 1));
     return true;
 }
 
@@ -301,7 +303,8 @@ TransferOutcome ParameterTransfer::conclude(Mode mode, bool ok, Progress& progre
     const char* done = mode == Mode::Read ? "read" : "programmed";
     std::vector<std::string> lines;
     if (!m_missing.empty())
-        lines.push_back(Format("No definitions for %s: their values were not %s", joined(m_missing, ", ").c_str(), done));
+        lines.push_back(
+            Format("No definitions for %s: their values were not %s", joined(m_missing, ", ").c_str(), done));
     if (!m_ignored.empty())
         lines.push_back(Format("%zu %s could not be %s: %s", m_ignored.size(), m_ignored.size() == 1 ? "code" : "codes",
                                done, joined(m_ignored, ", ").c_str()));

@@ -35,7 +35,8 @@ public:
     };
     using Outcome = TransferOutcome;
 
-    ParameterTransfer(CTarn3Doc& doc, PortRegistry& ports, DownloadErrorLog& log) : m_doc(doc), m_ports(ports), m_log(log)
+    ParameterTransfer(CTarn3Doc& doc, PortRegistry& ports, DownloadErrorLog& log)
+        : m_doc(doc), m_ports(ports), m_log(log)
     {
     }
 

@@ -31,7 +31,8 @@ public:
                                                                 std::string_view filter) = 0;
     // A list to pick one line from ("Select an Entry from the List"): the 0-based index of the
     // line chosen, nothing when the person cancels or chooses none.
-    virtual std::optional<std::size_t> ChooseFromList(std::string_view title, const std::vector<std::string>& lines) = 0;
+    virtual std::optional<std::size_t> ChooseFromList(std::string_view title,
+                                                      const std::vector<std::string>& lines) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual void Beep() = 0;

@@ -92,7 +92,7 @@ std::string ConfigComparison::Change(const Row& row)
         text = row.valueDiffers ? row.first + " -> " + row.second : row.first;
     if (row.levelDiffers)
         text += (text.empty() ? "" : ", ") + std::string("level ") + LevelText(row.firstLevel) + " -> " +
-            LevelText(row.secondLevel);
+                LevelText(row.secondLevel);
     return text;
 }
 

@@ -28,7 +28,7 @@ void addRow(std::string& out, const std::vector<std::string>& cells)
 std::string ConfigurationCsv::Cell(std::string_view text)
 {
     const bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
-        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote)
         return std::string(text);
     std::string cell = "\"";
@@ -50,9 +50,8 @@ std::string ConfigurationCsv::Of(const CTarn3Doc& doc)
         const std::string meter = v.directoryType == CDirectory::Meter ? number(v.instance + 1) : "";
         const std::string product = v.directoryType == CDirectory::Product ? number(v.instance + 1) : "";
         // Definition names are plain text of the first code page; values are in the document's.
-        addRow(out,
-               {directory, arm, meter, product, number(v.code), CharacterSet::DecodeToUtf8(0, v.name),
-                CharacterSet::DecodeToUtf8(doc.CodePage(), v.value), v.level >= 0 ? number(v.level + 1) : ""});
+        addRow(out, {directory, arm, meter, product, number(v.code), CharacterSet::DecodeToUtf8(0, v.name),
+                     CharacterSet::DecodeToUtf8(doc.CodePage(), v.value), v.level >= 0 ? number(v.level + 1) : ""});
     }
     return out;
 }

@@ -100,9 +100,7 @@ std::vector<DirectoryTree::Node> DirectoryTree::Build(const CTarn3Doc& doc)
             if (doc.BaysInUse() >= 2)
                 top.push_back(directoryNode(dir, dir->Name(), 0));
             break;
-        default:
-            top.push_back(directoryNode(dir, dir->Name(), 0));
-            break;
+        default: top.push_back(directoryNode(dir, dir->Name(), 0)); break;
         }
     }
     return top;

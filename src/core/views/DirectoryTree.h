@@ -18,8 +18,8 @@ public:
         std::string label;
         CDirectory* directory = nullptr;
         CSubdirectory* section = nullptr; // null for a directory item
-        int arm = 0;                      // the top-level arm item above it (0 when none)
-        int image = 0;                    // directory type 0..7, +8 for a section
+        int arm = 0; // the top-level arm item above it (0 when none)
+        int image = 0; // directory type 0..7, +8 for a section
         std::vector<Node> children;
     };
 

@@ -64,11 +64,11 @@ bool ParamEditFlow::Commit(CTarn3Doc& doc, PortRegistry& ports, const Target& t,
     const TextReply reply = port->Exchange(address, CommandText::ProgramValue(code, p.code, display));
     if (!reply.Accepted()) {
         if (reply.Rejected()) {
-            const std::string prefix =
-                dir.HasInstancesPerArm()
-                    ? Format("Unable to set Arm %d %s %s to %s \n", t.arm + 1, dir.DisplayName().c_str(), p.name.c_str(),
-                             display.c_str())
-                    : Format("Unable to set %s %s to %s \n", dir.DisplayName().c_str(), p.name.c_str(), display.c_str());
+            const std::string prefix = dir.HasInstancesPerArm()
+                                           ? Format("Unable to set Arm %d %s %s to %s \n", t.arm + 1,
+                                                    dir.DisplayName().c_str(), p.name.c_str(), display.c_str())
+                                           : Format("Unable to set %s %s to %s \n", dir.DisplayName().c_str(),
+                                                    p.name.c_str(), display.c_str());
             port->ReportError(prefix.c_str(), MsgButtons::Ok);
             // Any refusal but a value out of range says the controller left program mode.
             if (reply.deviceError != DeviceErrors::kValueOutOfRange)

@@ -12,7 +12,6 @@ namespace velquist {
 
 namespace {
 
-
 // The instance a record carries: its place inside the arm.
 int instanceInArm(const CDirectory& dir, const CSubdirectory* section)
 {
@@ -26,7 +25,8 @@ void writeSection(ByteWriter& out, const CDirectory& dir, const CSubdirectory& s
     for (const CParam* p : section.Records()) {
         const std::string& value = p->Value(std::size_t(index));
         if (!value.empty())
-            ValueRecord{dir.Type(), instanceInArm(dir, &section), p->code, value, std::int16_t(p->securityLevel)}.Write(out);
+            ValueRecord{dir.Type(), instanceInArm(dir, &section), p->code, value, std::int16_t(p->securityLevel)}.Write(
+                out);
     }
 }
 
@@ -103,7 +103,8 @@ ValueClipboard::Result ValueClipboard::Apply(CTarn3Doc& doc, const Item& target,
             continue;
         int index = targetIndex;
         const bool byInstance =
-            wholeRecipes || (armTarget && (r.directoryType == CDirectory::Meter || r.directoryType == CDirectory::Product));
+            wholeRecipes ||
+            (armTarget && (r.directoryType == CDirectory::Meter || r.directoryType == CDirectory::Product));
         // The instance comes from outside: one this document does not have would land on
         // another arm's value (or overflow the index).
         if (byInstance && (instance < 0 || instance >= dir->InstanceCount()))

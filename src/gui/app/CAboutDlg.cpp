@@ -49,8 +49,8 @@ QString CAboutDlg::RevisionText()
 
 QString CAboutDlg::VersionText()
 {
-    return QStringLiteral("Version %1 (Qt %2)").arg(QString::fromLatin1(velquist::kProgramRevisionText),
-                                                     QString::fromLatin1(qVersion()));
+    return QStringLiteral("Version %1 (Qt %2)")
+        .arg(QString::fromLatin1(velquist::kProgramRevisionText), QString::fromLatin1(qVersion()));
 }
 
 QString CAboutDlg::CopyrightText() { return QStringLiteral("Copyright \u00A9 2026 The Velquist developers"); }

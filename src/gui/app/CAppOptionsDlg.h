@@ -18,11 +18,11 @@ public:
     // The values the dialog edits, as the settings file holds them.
     struct Values {
         int showSecurityLevel = 0; // ParamView/ShowSecLvl
-        int showUnused = 0;        // ParamView/ShowUnused
-        int suppressUnused = 0;    // ParamPrint/SuppressUnused
+        int showUnused = 0; // ParamView/ShowUnused
+        int suppressUnused = 0; // ParamPrint/SuppressUnused
         int printSecurityLevel = 0; // ParamPrint/ShowSecLvl
-        int printFilter = 0;       // ParamPrint/SuppressBelowLvl: index into PrintFilterTexts()
-        int mruFileCount = 5;      // General/MRUFileCount, kept as it is
+        int printFilter = 0; // ParamPrint/SuppressBelowLvl: index into PrintFilterTexts()
+        int mruFileCount = 5; // General/MRUFileCount, kept as it is
     };
 
     explicit CAppOptionsDlg(velquist::ProfileFile settings, QWidget* parent = nullptr);

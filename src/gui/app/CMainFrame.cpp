@@ -66,7 +66,8 @@ struct CMainFrame::OpenDocument {
 
 QString CMainFrame::StateText(int state)
 {
-    static const char* const kTexts[] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ", " *ONLINE* ", "Setup"};
+    static const char* const kTexts[] = {" ? Comm ",       " Offline  ", " *READ ONLY* ",
+                                         " *ONLINE/ARM* ", " *ONLINE* ", "Setup"};
     return (state >= 0 && state <= 5) ? kTexts[state] : QString("   ");
 }
 
@@ -293,8 +294,8 @@ void CMainFrame::createMenus()
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
     m_equationMenu->setObjectName("EquationMenu");
-    for (Command c : {Command::EquationInsert, Command::EquationDelete, Command::EquationEdit,
-                      Command::EquationMoveUp, Command::EquationMoveDown})
+    for (Command c : {Command::EquationInsert, Command::EquationDelete, Command::EquationEdit, Command::EquationMoveUp,
+                      Command::EquationMoveDown})
         m_equationMenu->addAction(m_commands[c]);
 
     QMenu* view = menuBar()->addMenu("&View");
@@ -342,7 +343,8 @@ void CMainFrame::createMenus()
     });
     contextHelp->setShortcut(Qt::Key_F1);
     help->addSeparator();
-    QAction* web = help->addAction("Velquist on the &Web", this, [this] { WebSite::Open(m_services.settings, m_services.ui); });
+    QAction* web =
+        help->addAction("Velquist on the &Web", this, [this] { WebSite::Open(m_services.settings, m_services.ui); });
     web->setStatusTip("Open the Velquist pages on the web in the default browser");
     help->addSeparator();
     help->addAction("&About Velquist...", this, &CMainFrame::OnAppAbout);
@@ -723,9 +725,9 @@ bool CMainFrame::askToSave(OpenDocument& entry)
 {
     if (!entry.document->IsModified())
         return true;
-    const auto answer = m_services.ui.MessageBox(
-        velquist::Format("Save changes to %s?", entry.document->Title().c_str()), velquist::MsgButtons::YesNoCancel,
-        velquist::MsgIcon::Question);
+    const auto answer =
+        m_services.ui.MessageBox(velquist::Format("Save changes to %s?", entry.document->Title().c_str()),
+                                 velquist::MsgButtons::YesNoCancel, velquist::MsgIcon::Question);
     if (answer == velquist::MsgResult::Cancel)
         return false;
     if (answer == velquist::MsgResult::Yes)
@@ -880,7 +882,6 @@ void CMainFrame::updateCommandStates()
     m_equationMenu->menuAction()->setVisible(equations);
     for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
         m_commands[c]->setVisible(equations);
-
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

@@ -55,13 +55,11 @@ bool isInputEvent(const QEvent* event)
     case QEvent::NonClientAreaMouseButtonDblClick:
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
+    case QEvent::Drop: return true;
     case QEvent::Close:
         // A close request from the window system would end a document mid-transfer.
         return event->spontaneous();
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -15,7 +15,7 @@ void CSearchBox::AddToHistory(const QString& text)
 {
     if (text.isEmpty())
         return;
-    const QString kept = text;  // `text` may be the current text, which the edits below change
+    const QString kept = text; // `text` may be the current text, which the edits below change
     const int earlier = findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (earlier == 0) {
         setEditText(kept);

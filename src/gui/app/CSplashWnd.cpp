@@ -6,8 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-CSplashWnd::CSplashWnd(QWidget* frame)
-    : QWidget(frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+CSplashWnd::CSplashWnd(QWidget* frame) : QWidget(frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -34,13 +33,13 @@ void CSplashWnd::paintEvent(QPaintEvent*)
     p.setPen(QColor(0xf2, 0xa9, 0x00));
     p.setBrush(QColor(0xf2, 0xa9, 0x00));
     // A load arm over a tank truck: the program's mark.
-    p.drawRect(18, 52, 7, 108);  // riser
-    p.drawRect(18, 52, 90, 7);   // boom
-    p.drawRect(101, 52, 7, 38);  // drop tube
+    p.drawRect(18, 52, 7, 108); // riser
+    p.drawRect(18, 52, 90, 7); // boom
+    p.drawRect(101, 52, 7, 38); // drop tube
     p.setBrush(QColor(0xd8, 0xe2, 0xec));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(72, 96, 64, 34, 12, 12); // tank
-    p.drawRect(38, 104, 30, 26);               // cab
+    p.drawRect(38, 104, 30, 26); // cab
     p.setBrush(QColor(0x0e, 0x1c, 0x2e));
     p.setPen(QPen(QColor(0xd8, 0xe2, 0xec), 3));
     for (int x : {50, 90, 122})

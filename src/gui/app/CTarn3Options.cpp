@@ -117,8 +117,8 @@ QWidget* CTarn3Options::createCommunications()
     // the path alone.
     auto* model = new QStandardItemModel(0, 2, m_device);
     for (const ComDevicePaths::Device& d : m_devices)
-        model->appendRow({new QStandardItem(QString::fromStdString(d.path)),
-                          new QStandardItem(QString::fromStdString(d.adapter))});
+        model->appendRow(
+            {new QStandardItem(QString::fromStdString(d.path)), new QStandardItem(QString::fromStdString(d.adapter))});
     auto* list = new QTreeView(m_device);
     list->setRootIsDecorated(false);
     list->setHeaderHidden(true);

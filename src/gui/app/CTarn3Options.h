@@ -93,7 +93,7 @@ private:
     QComboBox* m_device = nullptr;
     QLabel* m_adapter = nullptr;
     std::vector<velquist::ComDevicePaths::Device> m_devices;
-    std::vector<std::string> m_storedDevices;  // by COM number, as the settings held them
+    std::vector<std::string> m_storedDevices; // by COM number, as the settings held them
     std::map<int, std::string> m_deviceEdits; // COM number -> device typed or picked
     bool m_showingDevice = false;
 };

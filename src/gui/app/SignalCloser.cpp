@@ -19,7 +19,7 @@ SignalCloser::SignalCloser(QObject* parent, std::function<void()> requestClose)
         (void)::read(s_fds[1], &c, 1);
         m_requestClose();
     });
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = &SignalCloser::onSignal;
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, nullptr);

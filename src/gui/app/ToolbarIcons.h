@@ -7,9 +7,20 @@
 class ToolbarIcons {
 public:
     enum Kind {
-        New, Open, Save, Cut, Copy, Paste,
-        ReadSelection, ReadAll, DumpSelection, DumpAll,
-        NewWindow, Cascade, TileHorizontally, TileVertically
+        New,
+        Open,
+        Save,
+        Cut,
+        Copy,
+        Paste,
+        ReadSelection,
+        ReadAll,
+        DumpSelection,
+        DumpAll,
+        NewWindow,
+        Cascade,
+        TileHorizontally,
+        TileVertically
     };
 
     static QIcon Icon(Kind kind, bool colour);

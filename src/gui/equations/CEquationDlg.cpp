@@ -71,7 +71,7 @@ CEquationDlg::CEquationDlg(const std::optional<CEquation>& line, const velquist:
     };
     build();
     m_destination->setCurrentIndex(EquationTables::IsValidRow(m_line.destination) ? m_line.destination
-                                                                                   : EquationTables::kNotUsed);
+                                                                                  : EquationTables::kNotUsed);
     m_index->setText(QString::number(m_line.destinationIndex));
     m_index->setEnabled(indexIsTyped(m_destination->currentIndex()));
     m_shownIndex = m_line.destinationIndex;
@@ -141,8 +141,24 @@ QStringList CEquationDlg::ShortcutCaptions()
     QStringList captions;
     for (char d = '0'; d <= '9'; ++d)
         captions << QString(QChar(d));
-    captions << "." << " +" << " -" << " *" << " /" << " <" << " <=" << " >" << " >=" << " =" << " !=" << " NOT"
-             << " AND" << " OR" << " XOR" << " ABS" << " POW" << " IF";
+    captions << "."
+             << " +"
+             << " -"
+             << " *"
+             << " /"
+             << " <"
+             << " <="
+             << " >"
+             << " >="
+             << " ="
+             << " !="
+             << " NOT"
+             << " AND"
+             << " OR"
+             << " XOR"
+             << " ABS"
+             << " POW"
+             << " IF";
     return captions;
 }
 

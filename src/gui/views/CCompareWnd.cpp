@@ -93,16 +93,15 @@ void CCompareWnd::fill()
         item->setText(CodeColumn, fromStd(velquist::CharacterSet::DecodeToUtf8(0, row.where.name)));
         const bool onlySecond = row.presence == ConfigComparison::Presence::OnlySecond;
         const bool onlyFirst = row.presence == ConfigComparison::Presence::OnlyFirst;
-        item->setText(FirstColumn,
-                      onlySecond ? "(missing)"
-                                 : fromStd(velquist::CharacterSet::DecodeToUtf8(m_codePages.first, row.first)));
+        item->setText(FirstColumn, onlySecond
+                                       ? "(missing)"
+                                       : fromStd(velquist::CharacterSet::DecodeToUtf8(m_codePages.first, row.first)));
         item->setText(SecondColumn,
                       onlyFirst ? "(missing)"
                                 : fromStd(velquist::CharacterSet::DecodeToUtf8(m_codePages.second, row.second)));
         if (row.levelDiffers)
-            item->setText(LevelColumn,
-                          fromStd(ConfigComparison::LevelText(row.firstLevel) + " -> " +
-                                  ConfigComparison::LevelText(row.secondLevel)));
+            item->setText(LevelColumn, fromStd(ConfigComparison::LevelText(row.firstLevel) + " -> " +
+                                               ConfigComparison::LevelText(row.secondLevel)));
         // What changed stands out: the value cells of a changed value, the level of a level.
         QFont bold = m_list->font();
         bold.setBold(true);
@@ -121,9 +120,8 @@ void CCompareWnd::fill()
     // Room for the headers of the value columns too (the files' names).
     for (int c : {FirstColumn, SecondColumn})
         m_list->setColumnWidth(
-            c,
-            std::max(m_list->columnWidth(c),
-                     m_list->header()->fontMetrics().horizontalAdvance(m_list->headerItem()->text(c)) + 24));
+            c, std::max(m_list->columnWidth(c),
+                        m_list->header()->fontMetrics().horizontalAdvance(m_list->headerItem()->text(c)) + 24));
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
 }
@@ -181,7 +179,7 @@ void CCompareWnd::ShowInFrame(const QTreeWidgetItem* item)
     const bool shown = m_frame->SelectCode(row->where);
     m_note->setText(shown ? QString()
                           : fromStd(row->where.Group() + " " + row->where.name) + " is not shown in " +
-                            m_frame->windowTitle().remove("[*]") + ": not in its arm layout or definitions.");
+                                m_frame->windowTitle().remove("[*]") + ": not in its arm layout or definitions.");
 }
 
 QString CCompareWnd::NoteText() const { return m_note->text(); }

@@ -32,7 +32,8 @@ constexpr int kArmRole = Qt::UserRole + 2;
 // A display terminal answered: the configuration cannot be edited.
 constexpr int kDisplayTerminalModel = velquist::CTarn3Doc::kDisplayTerminalModel;
 
-template <typename T> T* pointerOf(const QTreeWidgetItem* item, int role)
+template <typename T>
+T* pointerOf(const QTreeWidgetItem* item, int role)
 {
     return reinterpret_cast<T*>(item->data(0, role).value<quintptr>());
 }
@@ -220,7 +221,8 @@ bool CDirectoryView::AcceptsDrop(const QMimeData* data, const QTreeWidgetItem* t
 bool CDirectoryView::ApplyTo(QTreeWidgetItem* target, const QMimeData* data, bool drop)
 {
     const QByteArray records = ValueMimeData::Records(data);
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(records.constData()), std::size_t(records.size()));
+    const auto bytes =
+        std::span(reinterpret_cast<const std::uint8_t*>(records.constData()), std::size_t(records.size()));
     switch (ValueClipboard::Apply(*m_frame.document(), ItemOf(target), bytes)) {
     case ValueClipboard::Result::Applied: return true;
     case ValueClipboard::Result::Refused: m_frame.services().ui.MessageBox(drop ? kDropRefused : kPasteRefused); break;

@@ -27,16 +27,16 @@ public:
     struct Setup {
         const velquist::CParam* param = nullptr;
         int valueIndex = 0;
-        std::string title;        // the static title line, e.g. "System 605 - Alarm ..."
+        std::string title; // the static title line, e.g. "System 605 - Alarm ..."
         std::string currentValue; // the value as stored (bytes in the document's code page)
         std::string description;
         std::string hint;
         int securityLevel = -1; // 0..4 for "Level 1".."Level 5", -1 when none is set
         int helpContext = 0;
-        bool levelFixed = false;       // the level list is shown but cannot be changed
+        bool levelFixed = false; // the level list is shown but cannot be changed
         std::optional<QFont> textFont; // the display font, for text records
-        int codePage = 0;              // character-set index the value bytes are in
-        velquist::Ui* ui = nullptr;    // refusals go here; a message box when null
+        int codePage = 0; // character-set index the value bytes are in
+        velquist::Ui* ui = nullptr; // refusals go here; a message box when null
     };
 
     static constexpr const char* kWindowTitle = "Edit Program Code Data";

@@ -241,8 +241,8 @@ void CParamListView::Fill()
 
     const int type = m_directory ? m_directory->Type() : -1;
     const int sectionIndex = m_section ? m_section->Index() : -1;
-    const bool equivalent = type == g_lastShown.type &&
-                            (sectionIndex == g_lastShown.section || type == CDirectory::Recipe);
+    const bool equivalent =
+        type == g_lastShown.type && (sectionIndex == g_lastShown.section || type == CDirectory::Recipe);
     int row = equivalent && focused >= 0 && focused < topLevelItemCount() ? focused : 0;
     if (QTreeWidgetItem* item = topLevelItem(row)) {
         setCurrentItem(item);

@@ -74,8 +74,8 @@ TEST(Archive, FirstObjectIntroducesClassLaterOnesReferToIt)
     w.writeObjectTag("CEquation", 0);
     w.bytes().u8(0xBB);
     w.writeObjectTag("CEquation", 0);
-    const std::vector<std::uint8_t> expected = {0xFF, 0xFF, 0x00, 0x00, 0x09, 0x00, 'C', 'E', 'q', 'u', 'a', 't',
-                                                'i',  'o',  'n',  0xAA, 0x01, 0x80, 0xBB, 0x01, 0x80};
+    const std::vector<std::uint8_t> expected = {0xFF, 0xFF, 0x00, 0x00, 0x09, 0x00, 'C',  'E',  'q',  'u', 'a',
+                                                't',  'i',  'o',  'n',  0xAA, 0x01, 0x80, 0xBB, 0x01, 0x80};
     EXPECT_EQ(w.data(), expected);
 
     ArchiveReader r(w.data());
@@ -110,7 +110,9 @@ TEST(Archive, MalformedInputThrowsArchiveError)
     const Case cases[] = {
         {"string longer than the file", {0x05, 'a', 'b'}, [](ArchiveReader& r) { r.readString(); }},
         {"u16 length cut short", {0xFF, 0x01}, [](ArchiveReader& r) { r.readString(); }},
-        {"u32 length past the end", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, [](ArchiveReader& r) { r.readString(); }},
+        {"u32 length past the end",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},
+         [](ArchiveReader& r) { r.readString(); }},
         {"wide string marker", {0xFF, 0xFE, 0xFF, 0x01, 'a'}, [](ArchiveReader& r) { r.readString(); }},
         {"count cut short", {0xFF, 0xFF, 0x01}, [](ArchiveReader& r) { r.readCount(); }},
         {"wrong class name", {0xFF, 0xFF, 0, 0, 3, 0, 'A', 'B', 'C'}, [](ArchiveReader& r) { r.readObjectTag("XYZ"); }},

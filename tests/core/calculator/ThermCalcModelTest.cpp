@@ -324,9 +324,8 @@ TEST(ThermCalcModel, NonFiniteFitGivesAMessageAndNoResult)
     Calculator c;
     c.Add({{59.0, 9999.0}, {61.0, 1e-300}});
     EXPECT_FALSE(c.model.Calculate());
-    EXPECT_EQ(
-        c.ui.messages,
-        std::vector<std::string>{"The calculation gave no finite value for D60. Check the samples and try again."});
+    EXPECT_EQ(c.ui.messages, std::vector<std::string>{
+                                 "The calculation gave no finite value for D60. Check the samples and try again."});
     EXPECT_FALSE(c.model.HasResult());
     EXPECT_EQ(c.model.ResultText(), "");
     EXPECT_EQ(c.model.Details().back().rfind("   DeltaAlpha5 = ", 0), 0u);

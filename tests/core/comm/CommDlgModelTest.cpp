@@ -22,14 +22,10 @@ TEST(CommDlgModel, Preselection)
         int baud;
         int dataParity;
     } cases[] = {
-        {{38400, 8, Dcb::NoParity, Dcb::OneStopBit}, 6, 3},
-        {{38400, 8, Dcb::NoParity, Dcb::TwoStopBits}, 6, 6},
-        {{600, 7, Dcb::NoParity, Dcb::TwoStopBits}, 0, 0},
-        {{1200, 7, Dcb::OddParity, Dcb::OneStopBit}, 1, 1},
-        {{19200, 8, Dcb::EvenParity, Dcb::TwoStopBits}, 5, 5},
-        {{9600, 8, Dcb::MarkParity, Dcb::OneStopBit}, 4, 3},
-        {{9600, 8, Dcb::SpaceParity, Dcb::TwoStopBits}, 4, 6},
-        {{115200, 8, Dcb::NoParity, Dcb::OneStopBit}, 6, 3},
+        {{38400, 8, Dcb::NoParity, Dcb::OneStopBit}, 6, 3},    {{38400, 8, Dcb::NoParity, Dcb::TwoStopBits}, 6, 6},
+        {{600, 7, Dcb::NoParity, Dcb::TwoStopBits}, 0, 0},     {{1200, 7, Dcb::OddParity, Dcb::OneStopBit}, 1, 1},
+        {{19200, 8, Dcb::EvenParity, Dcb::TwoStopBits}, 5, 5}, {{9600, 8, Dcb::MarkParity, Dcb::OneStopBit}, 4, 3},
+        {{9600, 8, Dcb::SpaceParity, Dcb::TwoStopBits}, 4, 6}, {{115200, 8, Dcb::NoParity, Dcb::OneStopBit}, 6, 3},
         {{14400, 7, Dcb::EvenParity, Dcb::OneStopBit}, 6, 2},
     };
     for (const auto& c : cases) {

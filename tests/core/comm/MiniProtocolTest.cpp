@@ -29,8 +29,8 @@ TEST_F(MiniFixture, FrameByteForByte)
 {
     EXPECT_EQ(port.m_opts.protocolType, 1);
     ASSERT_NE(port.SendCommand("PV SY 111", 0), nullptr);
-    const std::vector<std::uint8_t> expected{0x02, 0x30, 0x31, 'P', 'V', ' ', 'S', 'Y', ' ', '1', '1', '1', 0x03,
-                                             0x3F, 0x7F, 0x00};
+    const std::vector<std::uint8_t> expected{0x02, 0x30, 0x31, 'P', 'V',  ' ',  'S',  'Y',
+                                             ' ',  '1',  '1',  '1', 0x03, 0x3F, 0x7F, 0x00};
     EXPECT_EQ(line->written, expected);
     EXPECT_EQ(line->writeSizes, (std::vector<std::size_t>{13, 3})) << "the frame, then the three trailer bytes";
     auto frame = port.LastFrame();
@@ -80,7 +80,9 @@ TEST_F(MiniFixture, Replies)
 TEST_F(MiniFixture, LoopedBackLineGivesTheCommandItself)
 {
     // A frame coming straight back: the caller has to tell it from an answer.
-    line->ReplyAfterFrame(Bytes(std::string("\x02" "01PV SY 111\x03\x3F\x7F\x00", 16)));
+    line->ReplyAfterFrame(Bytes(std::string("\x02"
+                                            "01PV SY 111\x03\x3F\x7F\x00",
+                                            16)));
     port.SendCommand("PV SY 111", 0);
     std::string out;
     EXPECT_EQ(port.ReceiveReply(out), 0);
@@ -131,8 +133,8 @@ TEST_F(MiniFixture, BinaryReplies)
         std::vector<std::uint8_t> payload;
     } cases[] = {
         {"accepted", MiniReply("01", body(0, 0, {0xAA, 0x00, 0x0D})), 10, 0, body(0, 0, {0xAA, 0x00, 0x0D})},
-        {"escaped data", MiniReply("01", body(0, 0, {0x1B, 'S', 0x1B, 'E', 0x1B, 'P', 0x1B, 0x1B, 0x1B, 'x'})), 12,
-         0, body(0, 0, {0x02, 0x03, 0x7F, 0x1B, 0x00})},
+        {"escaped data", MiniReply("01", body(0, 0, {0x1B, 'S', 0x1B, 'E', 0x1B, 'P', 0x1B, 0x1B, 0x1B, 'x'})), 12, 0,
+         body(0, 0, {0x02, 0x03, 0x7F, 0x1B, 0x00})},
         {"status below 8000 hex", MiniReply("01", body(0x7F, 0xFF)), 7, 0x7FFF, body(0x7F, 0xFF)},
         {"bad CRC", MiniReply("01", body(0x80, 0x06)), -8, 0x8006, body(0x80, 0x06)},
         {"fatal", MiniReply("01", body(0xC0, 0x04)), -8, 0xC004, body(0xC0, 0x04)},

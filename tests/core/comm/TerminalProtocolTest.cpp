@@ -55,8 +55,8 @@ TEST_F(TerminalFixture, Replies)
         const char* what;
         std::string reply;
         int status;
-        std::string text;      // on 0
-        std::uint32_t device;  // on 8
+        std::string text; // on 0
+        std::uint32_t device; // on 8
     } cases[] = {
         {"answer", "*01PV SY 111 0010\r\n", 0, "PV SY 111 0010", 0},
         {"other address not compared", "*42PV SY 111 2\r\n", 0, "PV SY 111 2", 0},

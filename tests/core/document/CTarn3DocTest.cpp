@@ -47,10 +47,11 @@ TEST(CTarn3Doc, BuildsTheDirectoryChainAndCountsValues)
     std::vector<std::string> names;
     for (const auto& d : doc->Directories())
         names.push_back(d->DisplayName());
-    EXPECT_EQ(names, (std::vector<std::string>{"Config", "System", "Arm 1", "Arm 2", "Arm 3", "Arm 4", "Arm 5", "Arm 6",
-                                               "Meter 1", "Meter 2", "Meter 3", "Meter 4", "Meter 5", "Meter 6",
-                                               "Product 1", "Product 2", "Product 3", "Product 4", "Product 5",
-                                               "Product 6", "Bay A", "Bay B", "Recipe"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Config",    "System",    "Arm 1",     "Arm 2",     "Arm 3",     "Arm 4",
+                                        "Arm 5",     "Arm 6",     "Meter 1",   "Meter 2",   "Meter 3",   "Meter 4",
+                                        "Meter 5",   "Meter 6",   "Product 1", "Product 2", "Product 3", "Product 4",
+                                        "Product 5", "Product 6", "Bay A",     "Bay B",     "Recipe"}));
     // Config 12 + System 5 + 6 arms x 2 + 6 meters x 6 arms x 2 + 6 products x 6 arms x 1 + bays 2 + 50 recipes x 3
     EXPECT_EQ(doc->ParameterCount(), 12 + 5 + 12 + 72 + 36 + 2 + 150);
 }
@@ -236,10 +237,10 @@ TEST(CTarn3Doc, ArmLayoutFromConfiguration)
     auto doc = f.NewDocument();
     auto set = [&doc](int code, int n) { doc->SetParamNumber(CDirectory::Config, code, 0, n); };
     set(1, 3);
-    set(2, 0);    // arm 1 straight
-    set(4, 2);    // arm 2 ratio ...
-    set(5, 3);    // ... with 3 products
-    set(14, 9);   // (meter count of arm 1, unused: arm 1 is not type 5)
+    set(2, 0); // arm 1 straight
+    set(4, 2); // arm 2 ratio ...
+    set(5, 3); // ... with 3 products
+    set(14, 9); // (meter count of arm 1, unused: arm 1 is not type 5)
     doc->SetArmAddress(2, 0);
     doc->FindParam(CDirectory::Arm, 109)->SetValue(1, "1");
     ASSERT_TRUE(doc->UpdateArmLayout());
@@ -248,8 +249,9 @@ TEST(CTarn3Doc, ArmLayoutFromConfiguration)
     EXPECT_EQ(doc->ProductsPerArm(), (std::array<int, 6>{1, 3, 0, 0, 0, 0}));
     EXPECT_EQ(doc->BaysInUse(), 1);
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0], "You have configured Arm 3 for use, but the arm address is 0. \nSelect 'Options|Options "
-                                "for this Tarnvale III...' and enter a valid address (1-99)");
+    EXPECT_EQ(f.ui.messages[0],
+              "You have configured Arm 3 for use, but the arm address is 0. \nSelect 'Options|Options "
+              "for this Tarnvale III...' and enter a valid address (1-99)");
 
     f.ui.messages.clear();
     set(1, 8);
@@ -284,11 +286,12 @@ TEST(CTarn3Doc, BayBInputsAreLookedForAmongTheDigitalInputsOnly)
     test::DocumentFixture f;
     // A configuration with digital outputs after the digital inputs: 502 = 46 is an output
     // function, not a bay B input.
-    FileIo::WriteAtomically(CDirectory::DefinitionFile(f.dir.path(), "Config"),
-                            test::DefinitionFile({test::Definition(1, 1, "%*.*d", 1), test::Definition(2, 1, "%*.*d", 1),
-                                                  test::Definition(301, 1, "%*.*d", 2), test::Definition(302, 1, "%*.*d", 2),
-                                                  test::Definition(303, 1, "%*.*d", 2), test::Definition(501, 1, "%*.*d", 2),
-                                                  test::Definition(502, 1, "%*.*d", 2)}));
+    FileIo::WriteAtomically(
+        CDirectory::DefinitionFile(f.dir.path(), "Config"),
+        test::DefinitionFile({test::Definition(1, 1, "%*.*d", 1), test::Definition(2, 1, "%*.*d", 1),
+                              test::Definition(301, 1, "%*.*d", 2), test::Definition(302, 1, "%*.*d", 2),
+                              test::Definition(303, 1, "%*.*d", 2), test::Definition(501, 1, "%*.*d", 2),
+                              test::Definition(502, 1, "%*.*d", 2)}));
     auto doc = f.NewDocument();
     auto set = [&doc](int code, int n) { doc->SetParamNumber(CDirectory::Config, code, 0, n); };
     set(1, 1);

@@ -27,8 +27,8 @@ TEST(DocumentKindsTest, KindOfAFileByItsExtensionInAnyCase)
         const char* file;
         const DocumentKind* kind;
     } cases[] = {
-        {"/data/SITE.T3X", config}, {"site.t3x", config},   {"Site.T3x", config},
-        {"SITE.T3X.bak", nullptr},  {"SITE", nullptr},      {"T3X", nullptr},
+        {"/data/SITE.T3X", config}, {"site.t3x", config}, {"Site.T3x", config},
+        {"SITE.T3X.bak", nullptr},  {"SITE", nullptr},    {"T3X", nullptr},
         {"/data/x.EQX", equations}, {"x.eqx", equations}, {".T3X", nullptr},
     };
     for (const auto& c : cases)

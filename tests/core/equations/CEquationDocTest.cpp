@@ -84,7 +84,9 @@ TEST_F(DocFixture, FileLayout)
     EXPECT_EQ(std::string(file.begin() + 74, file.begin() + 74 + 10), "Bay lights");
     EXPECT_EQ(file[106], 0);
     EXPECT_EQ(Bytes(file.begin() + 107, file.begin() + 113), (Bytes{1, 0, 0, 0, 4, 0}));
-    const std::string tag("\xFF\xFF\x00\x00\x09\x00" "CEquation", 15);
+    const std::string tag("\xFF\xFF\x00\x00\x09\x00"
+                          "CEquation",
+                          15);
     EXPECT_EQ(std::string(file.begin() + 113, file.begin() + 113 + 15), tag);
     // The comment: destination 99 and its text; the next line refers to the class.
     const std::string comment = ";  lights on when a batch runs";
@@ -154,11 +156,11 @@ TEST_F(DocFixture, RefusesOtherFilesAndDamagedOnes)
     };
     const std::size_t line1 = 128 + 5 + 30 + 2; // after the comment and the class reference
     const Damage damages[] = {
-        {line1, 107},                 // destination outside the table
-        {line1 + 4 + 2 + 8, 9},       // operand kind 9
-        {line1 + 4 + 2 + 12, 27},     // operator index 27
-        {line1 + 4 + 2 + 13, 0x02},   // operator bits beyond the NOT flag
-        {111, 0xFF},                  // more lines than the file holds
+        {line1, 107}, // destination outside the table
+        {line1 + 4 + 2 + 8, 9}, // operand kind 9
+        {line1 + 4 + 2 + 12, 27}, // operator index 27
+        {line1 + 4 + 2 + 13, 0x02}, // operator bits beyond the NOT flag
+        {111, 0xFF}, // more lines than the file holds
     };
     for (const Damage& d : damages) {
         Bytes bad = good;

@@ -45,15 +45,15 @@ TEST(EquationParser, NormalizesSpacingAndCase)
         const char* normalized;
     };
     const Case cases[] = {
-        {"5-3", "5 -3"},                        // a minus before a digit stays with it
-        {"PI*2", "PI * 2"},                     // split after a named constant
-        {"TEMPFLOAT1<=2", "TEMPFLOAT1 <= 2"},   // "<=" stays one token
+        {"5-3", "5 -3"}, // a minus before a digit stays with it
+        {"PI*2", "PI * 2"}, // split after a named constant
+        {"TEMPFLOAT1<=2", "TEMPFLOAT1 <= 2"}, // "<=" stays one token
         {"USERFLOAT1=5", "USERFLOAT1 = 5"},
         {"sqrt tempfloat1", "SQRT TEMPFLOAT1"}, // SQR inside SQRT is not split
         {"TRUEAND FALSE", "TRUE AND FALSE"},
         {"true xor false   ", "TRUE XOR FALSE"}, // OR inside XOR is not split
-        {"TRUE IFF FALSE", "TRUE IFF FALSE"},   // IF inside IFF is not split
-        {"ABC+1", "ABC+ 1"},                    // a name ending in a letter is not split
+        {"TRUE IFF FALSE", "TRUE IFF FALSE"}, // IF inside IFF is not split
+        {"ABC+1", "ABC+ 1"}, // a name ending in a letter is not split
         // The rule splits before an operator that follows a digit, so this one is split.
         {"TEMPBOOL1AND TRUE", "TEMPBOOL1 AND TRUE"},
     };
@@ -96,9 +96,9 @@ TEST_F(ParserFixture, ResultCodesOfFaultyExpressions)
         {"@", 2},
         {"@12AB", 2},
         {"@0", 3},
-        {"@16777216", 3},   // 0x01000000: no such item
-        {"@18153472", 3},   // 0x01150000: Input State has elements, element 0 is none
-        {"@18153481", 3},   // 0x01150009: above its 8 elements
+        {"@16777216", 3}, // 0x01000000: no such item
+        {"@18153472", 3}, // 0x01150000: Input State has elements, element 0 is none
+        {"@18153481", 3}, // 0x01150009: above its 8 elements
         {"@99999999999", 3},
         {"TRUE FALSE", 5},
         {"TRUE NOT FALSE", 5},
@@ -179,7 +179,8 @@ TEST_F(ParserFixture, ValidateLineBuildsDisplayTexts)
         {8, 5, "TEMPBOOL1 AND USERBOOL2", true, "DIGOUT5 = TEMPBOOL1 AND USERBOOL2"},
         {T::kUserAlarm, 0, "TRUE", true, "Set User Alarm TRUE"},
         {T::kNotUsed, 0, "1 + 2", true, "<NOT USED> = 1 + 2"},
-        {T::kTempFloat, 2, "@" + std::to_string(batch) + " * 2", true, "TEMPFLOAT2 = Arm 2 Batch Data Gross Volume * 2"},
+        {T::kTempFloat, 2, "@" + std::to_string(batch) + " * 2", true,
+         "TEMPFLOAT2 = Arm 2 Batch Data Gross Volume * 2"},
         {T::kUserBool, 7, "@" + std::to_string(input), true, "USERBOOL7 = Digital I/O Status(3) Input State"},
         {T::kFirstTimer + 4, 5, "TRUE IF NOT TEMPBOOL1", true, "TIMER5 = TRUE IF NOT TEMPBOOL1"},
         {T::kFirstAnaOut, 1, "pi*2", true, "ANA_OUT1 = PI * 2"},
@@ -247,9 +248,9 @@ TEST(EquationTables, RegisterRowsAndKeys)
         std::uint32_t key;
     };
     const Case keys[] = {
-        {1, 1, 0x06200000}, {3, 100, 0x04200063}, {8, 5, 0x091F002F},  {81, 78, 0x091F0078},
-        {82, 0, 0x061E0000}, {83, 1, 0x071E0000}, {83, 16, 0x071E0F00}, {98, 16, 0x071E0F00},
-        {100, 1, 0x04230000}, {105, 6, 0x04230005}, {0, 1, 0},
+        {1, 1, 0x06200000},  {3, 100, 0x04200063}, {8, 5, 0x091F002F},   {81, 78, 0x091F0078}, {82, 0, 0x061E0000},
+        {83, 1, 0x071E0000}, {83, 16, 0x071E0F00}, {98, 16, 0x071E0F00}, {100, 1, 0x04230000}, {105, 6, 0x04230005},
+        {0, 1, 0},
     };
     for (const Case& c : keys)
         EXPECT_EQ(T::DestinationKey(c.row, c.number), c.key) << c.row;

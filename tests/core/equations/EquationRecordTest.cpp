@@ -129,9 +129,9 @@ TEST_F(RecordFixture, ConstantBytesCountUpToTheFirstEmptySlot)
 TEST_F(RecordFixture, DecodesTheExamplesBack)
 {
     EquationRecord::DecodeNotes notes;
-    auto assigned = Decode(Record(2, 1, {0x0A, 0xFD, 0xFD, 0, 0}, {0, 0x06200001, 0x091F002F, 0, 0},
-                                  {0x0115, 0x0102, 0x0100, 0x0100}),
-                           notes);
+    auto assigned = Decode(
+        Record(2, 1, {0x0A, 0xFD, 0xFD, 0, 0}, {0, 0x06200001, 0x091F002F, 0, 0}, {0x0115, 0x0102, 0x0100, 0x0100}),
+        notes);
     ASSERT_TRUE(assigned);
     EXPECT_EQ(assigned->destination, 8);
     EXPECT_EQ(assigned->destinationIndex, 5);
@@ -157,14 +157,18 @@ TEST_F(RecordFixture, DecodesDestinationsFromKeys)
         int row, index;
     };
     const Case cases[] = {
-        {0x06200063, T::kUserBool, 100}, {0x04200000, T::kUserFloat, 1}, {0x091F002B, 4, 1},
-        {0x091F0078, 81, 78},            {0x061E0000, T::kUserAlarm, 0}, {0x071E0400, T::kFirstTimer, 5},
+        {0x06200063, T::kUserBool, 100},
+        {0x04200000, T::kUserFloat, 1},
+        {0x091F002B, 4, 1},
+        {0x091F0078, 81, 78},
+        {0x061E0000, T::kUserAlarm, 0},
+        {0x071E0400, T::kFirstTimer, 5},
         {0x04230005, T::kLastAnaOut, 6},
     };
     for (const Case& c : cases) {
         EquationRecord::DecodeNotes notes;
-        auto line = Decode(Record(1, 1, {0x19, 0xFD, 0, 0, 0}, {0, c.key, 0, 0, 0}, {0x0102, 0x0100, 0x0100, 0x0100}),
-                           notes);
+        auto line =
+            Decode(Record(1, 1, {0x19, 0xFD, 0, 0, 0}, {0, c.key, 0, 0, 0}, {0x0102, 0x0100, 0x0100, 0x0100}), notes);
         ASSERT_TRUE(line) << std::hex << c.key << notes.error;
         EXPECT_EQ(line->destination, c.row) << std::hex << c.key;
         EXPECT_EQ(line->destinationIndex, c.index) << std::hex << c.key;
@@ -179,8 +183,8 @@ TEST_F(RecordFixture, DecodeReportsWhatNoLineExpresses)
     EXPECT_FALSE(Decode(EquationRecord::Bytes{}, notes));
     EXPECT_TRUE(notes.error.empty());
     // An operand key that names no item: told, and read as 0.
-    auto unknown = Decode(Record(1, 1, {0xFD, 0x19, 0, 0, 0}, {0x01000000, 0, 0, 0, 0}, {0x0115, 0x0100, 0x0100, 0x0100}),
-                          notes);
+    auto unknown =
+        Decode(Record(1, 1, {0xFD, 0x19, 0, 0, 0}, {0x01000000, 0, 0, 0, 0}, {0x0115, 0x0100, 0x0100, 0x0100}), notes);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->values[0], 0);
     EXPECT_EQ(notes.unknownKeys, 1);
@@ -189,12 +193,12 @@ TEST_F(RecordFixture, DecodeReportsWhatNoLineExpresses)
     EXPECT_FALSE(Decode(Record(1, 1, {0x19, 0x19, 0, 0, 0}, {0, 1, 0, 0, 0}, {0x0118, 0x0100, 0x0100, 0x0100}), notes));
     EXPECT_NE(notes.error, "");
     // An assignment to a data item that is not an output register.
-    EXPECT_FALSE(Decode(Record(1, 1, {0x19, 0xFD, 0, 0, 0}, {0, 0x04110000, 0, 0, 0}, {0x0102, 0x0100, 0x0100, 0x0100}),
-                        notes));
+    EXPECT_FALSE(
+        Decode(Record(1, 1, {0x19, 0xFD, 0, 0, 0}, {0, 0x04110000, 0, 0, 0}, {0x0102, 0x0100, 0x0100, 0x0100}), notes));
     EXPECT_NE(notes.error, "");
     // Digital output 79 does not exist.
-    EXPECT_FALSE(Decode(Record(1, 1, {0x19, 0xFD, 0, 0, 0}, {0, 0x091F0079, 0, 0, 0}, {0x0102, 0x0100, 0x0100, 0x0100}),
-                        notes));
+    EXPECT_FALSE(
+        Decode(Record(1, 1, {0x19, 0xFD, 0, 0, 0}, {0, 0x091F0079, 0, 0, 0}, {0x0102, 0x0100, 0x0100, 0x0100}), notes));
 }
 
 // Every shape of line the encoder moves and assigns comes back as it was typed (temporaries

@@ -51,7 +51,7 @@ TEST(DefinitionRecord, OptionListsAreWrittenAsHeldAndAtMost255)
     struct Case {
         const char* what;
         float maximum;
-        std::size_t held;    // option texts in memory
+        std::size_t held; // option texts in memory
         std::size_t written; // option texts in the file
     };
     const Case cases[] = {
@@ -82,7 +82,7 @@ TEST(DefinitionRecord, HostileOptionCountNeverAllocatesPastTheFile)
         std::size_t records; // complete records read
     };
     const Case cases[] = {
-        {1e30f, 1},                                    // would need far more option bytes than the file has
+        {1e30f, 1}, // would need far more option bytes than the file has
         {std::numeric_limits<float>::infinity(), 1},
         {std::numeric_limits<float>::quiet_NaN(), 2}, // no option count at all: an empty list
     };

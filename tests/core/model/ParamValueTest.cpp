@@ -73,9 +73,8 @@ TEST(ParamValidation, TimeStrings)
     CParam time = test::Definition(732, 0, "%s", 0, 0, 0, 6);
     time.group = 12;
     const std::pair<const char*, const char*> cases[] = {
-        {"12:30p", "12:30P"}, {"12:30A", "12:30A"}, {"23:59m", "23:59M"}, {"00:00M", "00:00M"},
-        {"13:00A", nullptr},  {"09-30M", nullptr},  {"24:00M", nullptr},  {"10:60P", nullptr},
-        {"10:30", nullptr},   {"1030PM", nullptr},
+        {"12:30p", "12:30P"}, {"12:30A", "12:30A"}, {"23:59m", "23:59M"}, {"00:00M", "00:00M"}, {"13:00A", nullptr},
+        {"09-30M", nullptr},  {"24:00M", nullptr},  {"10:60P", nullptr},  {"10:30", nullptr},   {"1030PM", nullptr},
     };
     for (auto [input, stored] : cases) {
         SCOPED_TRACE(input);
@@ -132,14 +131,14 @@ TEST(ParamValidation, NumericEditsRefuseWhatIsNoNumber)
         bool ok;
     };
     const Case cases[] = {
-        {&integer, "abc", false},    {&integer, "0x10", false},  {&integer, "12abc", false},
-        {&integer, "--5", false},    {&integer, "1e", false},    {&integer, ".", false},
-        {&integer, "inf", false},    {&integer, "nan", false},   {&integer, "1,5", false},
-        {&decimal, "1e", false},     {&decimal, "1e+", false},   {&integer, "12.5.1", false},
-        {&decimal, "abc", false},    {&decimal, "1,5,5", false}, {&decimal, "- 1", false},
-        {&integer, " 42 ", true},    {&integer, "+7", true},     {&integer, "1e1", true},
-        {&decimal, "-2.5", true},    {&decimal, ".5", true},     {&decimal, "3.", true},
-        {&decimal, "1,5", true},     {&integer, "", true},       {&decimal, "  ", true}, // empty: 0
+        {&integer, "abc", false}, {&integer, "0x10", false},  {&integer, "12abc", false},
+        {&integer, "--5", false}, {&integer, "1e", false},    {&integer, ".", false},
+        {&integer, "inf", false}, {&integer, "nan", false},   {&integer, "1,5", false},
+        {&decimal, "1e", false},  {&decimal, "1e+", false},   {&integer, "12.5.1", false},
+        {&decimal, "abc", false}, {&decimal, "1,5,5", false}, {&decimal, "- 1", false},
+        {&integer, " 42 ", true}, {&integer, "+7", true},     {&integer, "1e1", true},
+        {&decimal, "-2.5", true}, {&decimal, ".5", true},     {&decimal, "3.", true},
+        {&decimal, "1,5", true},  {&integer, "", true},       {&decimal, "  ", true}, // empty: 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -54,7 +54,8 @@ TEST(ComDevicePaths, AvailableListsAdaptersFirstWithTheirNames)
     for (const char* name : {"ttyS10", "ttyS2", "ttyUSB1", "ttyUSB0", "ttyACM0", "tty0", "ttyprintk", "null"})
         Touch(dev / name);
     std::filesystem::create_directories(dev / "serial" / "by-id");
-    std::filesystem::create_symlink("../../ttyUSB1", dev / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A600ABCD-if00-port0");
+    std::filesystem::create_symlink("../../ttyUSB1",
+                                    dev / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A600ABCD-if00-port0");
     std::filesystem::create_symlink("../../ttyACM0", dev / "serial" / "by-id" / "usb-Arduino_Uno_7523-if00");
 
     const auto devices = ComDevicePaths::Available(dev.path());
@@ -84,7 +85,8 @@ TEST(ComDevicePaths, AdapterNames)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"usb-FTDI_FT232R_USB_UART_A600ABCD-if00-port0", "FTDI FT232R USB UART A600ABCD"},
-        {"usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0", "Prolific Technology Inc. USB-Serial Controller"},
+        {"usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0",
+         "Prolific Technology Inc. USB-Serial Controller"},
         {"usb-1a86_USB2.0-Serial-if00-port0", "1a86 USB2.0-Serial"},
         {"pci-Intel_UART", "Intel UART"},
         {"plain", "plain"},
@@ -97,7 +99,7 @@ TEST(ComDevicePaths, OwnerGroupOfAFile)
 {
     test::TempDir dir;
     Touch(dir / "ttyUSB0");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "ttyUSB0").c_str(), &st), 0);
     const group* g = ::getgrgid(st.st_gid);
     ASSERT_NE(g, nullptr);

@@ -85,8 +85,8 @@ TEST(FileIo, TemporaryFileNames)
         bool ours;
     };
     const Case cases[] = {
-        {".SITE.T3X.vqsave-Ab12Cd", true},   {".SITE.T3X.vqsave-Ab12C", false}, {".SITE.T3X.vqsave-Ab12Cde", false},
-        {".SITE.T3X.vqsave-Ab-2Cd", false},  {".SITE.T3X.backup", false},      {".SITE.T3XX.vqsave-Ab12Cd", false},
+        {".SITE.T3X.vqsave-Ab12Cd", true},  {".SITE.T3X.vqsave-Ab12C", false}, {".SITE.T3X.vqsave-Ab12Cde", false},
+        {".SITE.T3X.vqsave-Ab-2Cd", false}, {".SITE.T3X.backup", false},       {".SITE.T3XX.vqsave-Ab12Cd", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileIo::IsTemporaryFileOf(c.name, "SITE.T3X"), c.ours) << c.name;

@@ -17,10 +17,7 @@ std::string slurp(const std::filesystem::path& p)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void put(const std::filesystem::path& p, const std::string& text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
+void put(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 } // namespace
 
@@ -41,17 +38,19 @@ TEST(ProfileFile, NamesAreCaseInsensitiveAndOtherContentIsKept)
 {
     test::TempDir dir;
     const auto path = dir / "VQ3X.INI";
-    put(path, "; technician's notes\r\n[General]\r\nColor = 0\r\n\r\n[comm]\r\ncom2=1200,N,8,2\r\n; keep me\r\n\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n");
+    put(path, "; technician's notes\r\n[General]\r\nColor = 0\r\n\r\n[comm]\r\ncom2=1200,N,8,2\r\n; keep "
+              "me\r\n\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n");
     ProfileFile ini(path);
 
     EXPECT_EQ(ini.GetInt("GENERAL", "color", 1), 0);
     EXPECT_EQ(ini.GetString("Comm", "COM2", ""), "1200,N,8,2");
 
-    ASSERT_TRUE(ini.WriteString("COMM", "Com2", "600,O,7,1"));  // replaced where it stands
+    ASSERT_TRUE(ini.WriteString("COMM", "Com2", "600,O,7,1")); // replaced where it stands
     ASSERT_TRUE(ini.WriteString("Comm", "COM3", "38400,N,8,1")); // added at the end of its section
     ASSERT_TRUE(ini.WriteString("Settings", "WindowPos", "0,1,2")); // new section at the end
-    EXPECT_EQ(slurp(path), "; technician's notes\r\n[General]\r\nColor = 0\r\n\r\n[comm]\r\nCom2=600,O,7,1\r\n; keep me\r\n"
-                           "COM3=38400,N,8,1\n\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n[Settings]\nWindowPos=0,1,2\n");
+    EXPECT_EQ(slurp(path),
+              "; technician's notes\r\n[General]\r\nColor = 0\r\n\r\n[comm]\r\nCom2=600,O,7,1\r\n; keep me\r\n"
+              "COM3=38400,N,8,1\n\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n[Settings]\nWindowPos=0,1,2\n");
 }
 
 TEST(ProfileFile, ValueForms)

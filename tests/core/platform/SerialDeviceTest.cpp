@@ -113,8 +113,8 @@ TEST(SerialDevice, LineAttributesFollowTheSettings)
         t.c_cflag = CRTSCTS | CSTOPB | PARENB;
         t.c_lflag = ICANON | ECHO;
         ASSERT_TRUE(SerialDevice::LineAttributes(c.line, t)) << c.line.baudRate;
-        SCOPED_TRACE(::testing::Message() << c.line.baudRate << ' ' << c.line.dataBits << ' ' << c.line.parity << ' '
-                                          << c.line.stopBits);
+        SCOPED_TRACE(::testing::Message()
+                     << c.line.baudRate << ' ' << c.line.dataBits << ' ' << c.line.parity << ' ' << c.line.stopBits);
         EXPECT_EQ(t.c_cflag & CSIZE, c.size);
         EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity);
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);

@@ -51,7 +51,9 @@ TEST(TracingStream, RecordsBurstsAsHexAndTextAndEvents)
         TracingStream trace(std::make_unique<MemoryStream>(line), dir / "trace.txt", "COM1");
         ASSERT_TRUE(trace.Open());
         trace.Configure({38400, 8, 0, 1});
-        const std::string frame("\x02" "01PV SY 111\x03\x3F\x7F", 15);
+        const std::string frame("\x02"
+                                "01PV SY 111\x03\x3F\x7F",
+                                15);
         ASSERT_TRUE(trace.Write(std::vector<std::uint8_t>(frame.begin(), frame.end())));
         ASSERT_TRUE(trace.Write(std::vector<std::uint8_t>{0x00}));
         line->Arrive("*01OK\r\n");

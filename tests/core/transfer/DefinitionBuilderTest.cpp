@@ -20,15 +20,15 @@ namespace {
 std::vector<std::uint8_t> definitionData(const std::string& name, float maximum, std::vector<std::string> tail)
 {
     ByteWriter w;
-    w.u8(1);   // type
-    w.u8(12);  // group
-    w.u8(3);   // ordinal
+    w.u8(1); // type
+    w.u8(12); // group
+    w.u8(3); // ordinal
     w.u16be(0);
-    w.u8(10);  // elements
+    w.u8(10); // elements
     w.f32be(0.5f);
     w.f32be(maximum);
-    w.u8(3);   // width
-    w.u8(1);   // precision
+    w.u8(3); // width
+    w.u8(1); // precision
     w.chars("%*.*d");
     w.u8(0);
     w.chars(name);
@@ -98,7 +98,8 @@ TEST(DefinitionBuilder, WithoutAControllerNoFileIsLeft)
     test::ScriptedUi ui;
     auto line = std::make_shared<test::MemoryLine>();
     line->openFails = true;
-    PortRegistry ports(ui, ProfileFile(dir / "VQ3X.INI"), [line](int) { return std::make_unique<test::MemoryStream>(line); });
+    PortRegistry ports(ui, ProfileFile(dir / "VQ3X.INI"),
+                       [line](int) { return std::make_unique<test::MemoryStream>(line); });
     DefinitionBuilder builder(ports, ui);
     EXPECT_FALSE(builder.BuildDirectory(0, dir / "Config.SD3"));
     EXPECT_FALSE(builder.BuildCatalogue(dir / "PARAM.DAT"));
@@ -127,8 +128,8 @@ struct BuilderFixture {
 
     BuilderFixture()
     {
-        controller->binaryAnswer = [this](int, const std::vector<std::uint8_t>& req)
-            -> std::optional<std::vector<std::uint8_t>> {
+        controller->binaryAnswer =
+            [this](int, const std::vector<std::uint8_t>& req) -> std::optional<std::vector<std::uint8_t>> {
             std::vector<std::uint8_t> reply(req.begin(), req.begin() + 5);
             const int code = req.size() >= 13 ? req[11] * 256 + req[12] : -1;
             const bool known = req[4] == 0x15 && req[10] == 0 && (code == 1 || code == 2);

@@ -38,15 +38,19 @@ TEST(DeviceConnection, IdentificationOutcomes)
         int model;
     };
     const Case cases[] = {
-        {"a loop-back plug echoes the command", [](const std::string& t) { return t; }, CTarn3Doc::NoController,
-         {"Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)"}, 7},
+        {"a loop-back plug echoes the command",
+         [](const std::string& t) { return t; },
+         CTarn3Doc::NoController,
+         {"Response invalid - echo detected. \nCheck wiring, port selection (is port attached to a modem?)"},
+         7},
         {"nothing answers", [](const std::string&) { return std::nullopt; }, CTarn3Doc::NoController, {}, 7},
         {"an older controller",
          [](const std::string& t) -> std::optional<std::string> {
              return t == "GP" ? "GP E2C3BC74" : t.rfind("PV", 0) == 0 ? t + " 0" : t;
          },
          CTarn3Doc::Programmable,
-         {"The Tarnvale III online is an older revision (Rev 10.20). \nNot all Rev 10.26 program codes may be supported."},
+         {"The Tarnvale III online is an older revision (Rev 10.20). \nNot all Rev 10.26 program codes may be "
+          "supported."},
          7},
         {"an unknown firmware",
          [](const std::string& t) -> std::optional<std::string> { return t == "GP" ? "GP 12345678" : t + " 0"; },
@@ -58,7 +62,9 @@ TEST(DeviceConnection, IdentificationOutcomes)
          [](const std::string& t) -> std::optional<std::string> {
              return t == "GP" ? "GP 34B21A75" : t.rfind("PC", 0) == 0 ? "NO24" : t + " 0";
          },
-         CTarn3Doc::Identified, {}, 7},
+         CTarn3Doc::Identified,
+         {},
+         7},
         {"a display terminal",
          [](const std::string& t) -> std::optional<std::string> { return t == "GP" ? "GP 2101BF67" : "NO00"; },
          CTarn3Doc::Programmable,
@@ -74,7 +80,8 @@ TEST(DeviceConnection, IdentificationOutcomes)
         {"an unknown device",
          [](const std::string& t) -> std::optional<std::string> { return t == "GP" ? "GP 00000000" : "NO00"; },
          CTarn3Doc::Programmable,
-         {"Velquist does not recognize the device online. \nVerify Velquist is the current version (Check Help|About)"}, 7},
+         {"Velquist does not recognize the device online. \nVerify Velquist is the current version (Check Help|About)"},
+         7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

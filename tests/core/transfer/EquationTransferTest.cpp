@@ -41,7 +41,7 @@ CEquation TempFromInteger(int n, int value)
 // serves it back to reads in slices of 40 bytes.
 struct EquationController {
     std::vector<Bytes> packets; // every "SV " request, whole
-    Bytes image;                // the image bytes as the download sent them
+    Bytes image; // the image bytes as the download sent them
     std::uint16_t finalStatus = 0;
     bool wrongCrc = false;
     std::uint32_t announce = 0; // instead of the image's size when not 0
@@ -74,7 +74,9 @@ struct EquationController {
             if (from >= image.size())
                 return ImageTransferFixture::Reply(request, 0x8001);
             return ImageTransferFixture::Reply(
-                request, 0, Bytes(image.begin() + std::ptrdiff_t(from), image.begin() + std::ptrdiff_t(std::min(image.size(), from + 40))));
+                request, 0,
+                Bytes(image.begin() + std::ptrdiff_t(from),
+                      image.begin() + std::ptrdiff_t(std::min(image.size(), from + 40))));
         }
         return ImageTransferFixture::Reply(request, 0x8002);
     }
@@ -133,7 +135,11 @@ TEST(EquationTransfer, DownloadSendsTheImageInItsPackets)
     ASSERT_EQ(p[2].size(), 55u);
     EXPECT_EQ(Bytes(p[2].begin(), p[2].begin() + 9), (Bytes{'S', 'V', ' ', 0x04, 0x13, 0, 1, 0, 1}))
         << "record 1, comments take no number";
-    EXPECT_EQ(p[3], [&] { Bytes b = head; b.resize(55, 0); return b; }());
+    EXPECT_EQ(p[3], [&] {
+        Bytes b = head;
+        b.resize(55, 0);
+        return b;
+    }());
     EXPECT_EQ(p[4], (Bytes{'S', 'V', ' ', 0x04, 0x13, 0x00, 0x19, 0x00, 0x02, 7, 0, 0, 0, 0, 0}));
     // "SV " 00 and the CRC of every byte after the heads, the final 00 included.
     const std::uint32_t crc = ImageTransferFixture::Crc(f.controller_->image);
@@ -155,14 +161,26 @@ TEST(EquationTransfer, DownloadRefusalsAndFailures)
         std::vector<std::string> messages;
         std::size_t packets;
     } cases[] = {
-        {"no lines", [](EquationFixture&, CEquationDoc& s) { s.Lines().clear(); }, TransferOutcome::Refused,
-         {"No Entries Defined. Nothing to download."}, 0},
-        {"only comments", [](EquationFixture&, CEquationDoc& s) { s.Lines() = {Comment("a")}; },
-         TransferOutcome::Refused, {"All lines contain comments. Nothing to download."}, 0},
-        {"Terminal protocol", [](EquationFixture& f, CEquationDoc&) { f.doc->SetProtocol(CTarn3Doc::Terminal); },
-         TransferOutcome::Failed, {"Minicomputer Mode Required for this function"}, 0},
-        {"final packet refused", [](EquationFixture& f, CEquationDoc&) { f.controller_->finalStatus = 0x8006; },
-         TransferOutcome::Failed, {"Error in response to final packet -  - Bad CRC"}, 6},
+        {"no lines",
+         [](EquationFixture&, CEquationDoc& s) { s.Lines().clear(); },
+         TransferOutcome::Refused,
+         {"No Entries Defined. Nothing to download."},
+         0},
+        {"only comments",
+         [](EquationFixture&, CEquationDoc& s) { s.Lines() = {Comment("a")}; },
+         TransferOutcome::Refused,
+         {"All lines contain comments. Nothing to download."},
+         0},
+        {"Terminal protocol",
+         [](EquationFixture& f, CEquationDoc&) { f.doc->SetProtocol(CTarn3Doc::Terminal); },
+         TransferOutcome::Failed,
+         {"Minicomputer Mode Required for this function"},
+         0},
+        {"final packet refused",
+         [](EquationFixture& f, CEquationDoc&) { f.controller_->finalStatus = 0x8006; },
+         TransferOutcome::Failed,
+         {"Error in response to final packet -  - Bad CRC"},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

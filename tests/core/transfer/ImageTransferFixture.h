@@ -54,7 +54,9 @@ public:
                 return locked ? std::optional<std::string>("NO24") : text;
             return text; // "LO" and the rest are accepted
         };
-        controller->binaryAnswer = [this](int, const Bytes& request) { return binary ? binary(request) : std::nullopt; };
+        controller->binaryAnswer = [this](int, const Bytes& request) {
+            return binary ? binary(request) : std::nullopt;
+        };
         doc = NewDocument();
         doc->SetPort(1);
         doc->SetProtocol(CTarn3Doc::Minicomputer);

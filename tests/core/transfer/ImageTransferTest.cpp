@@ -54,14 +54,17 @@ struct Holder {
     bool shortBlocks = false; // data replies that end inside the status word
     Bytes blockZero; // replaces block 0's data when not empty
 
-    explicit Holder(Bytes b) : image(std::move(b)), announced(std::uint32_t(image.size())), crc(ImageTransferFixture::Crc(image)) {}
+    explicit Holder(Bytes b)
+        : image(std::move(b)), announced(std::uint32_t(image.size())), crc(ImageTransferFixture::Crc(image))
+    {
+    }
 
     std::optional<Bytes> operator()(const Bytes& request) const
     {
         const std::size_t block = std::size_t(request[5]) << 8 | request[6];
         if (block == 0)
-            return ImageTransferFixture::Reply(request, 0,
-                                               blockZero.empty() ? ImageTransferFixture::Announce(announced, crc) : blockZero);
+            return ImageTransferFixture::Reply(
+                request, 0, blockZero.empty() ? ImageTransferFixture::Announce(announced, crc) : blockZero);
         if (blockStatus)
             return ImageTransferFixture::Reply(request, *blockStatus);
         if (shortBlocks)
@@ -69,8 +72,9 @@ struct Holder {
         const std::size_t from = (block - 1) * slice;
         if (emptyBlocks || from >= image.size())
             return ImageTransferFixture::Reply(request, 0);
-        return ImageTransferFixture::Reply(
-            request, 0, Bytes(image.begin() + std::ptrdiff_t(from), image.begin() + std::ptrdiff_t(std::min(image.size(), from + slice))));
+        return ImageTransferFixture::Reply(request, 0,
+                                           Bytes(image.begin() + std::ptrdiff_t(from),
+                                                 image.begin() + std::ptrdiff_t(std::min(image.size(), from + slice))));
     }
 };
 
@@ -115,7 +119,8 @@ TEST(ImageTransfer, BlockReaderCollectsTheAnnouncedImage)
         EXPECT_EQ(f.controller->binaryRequests[n].second, (Bytes{'S', 'V', ' ', 0x04, 0xF0, 0, n}));
     }
     const auto texts = f.controller->Texts();
-    EXPECT_TRUE(std::find(texts.begin(), texts.end(), "PC SY 111 0") == texts.end()) << "reading makes no programming test";
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), "PC SY 111 0") == texts.end())
+        << "reading makes no programming test";
 }
 
 TEST(ImageTransfer, BlockReaderRefusesWhatItCannotTake)
@@ -127,17 +132,30 @@ TEST(ImageTransfer, BlockReaderRefusesWhatItCannotTake)
         std::vector<std::string> messages;
         std::size_t requests; // binary requests sent
     } cases[] = {
-        {"size above the kind's limit", [](Holder& h) { h.announced = 101; },
-         {"The sample in the Tarnvale III is 101 bytes long; at most 100 bytes can be read."}, 1},
-        {"block 0 too short for size and CRC", [](Holder& h) { h.blockZero = {0, 0, 0, 40, 1, 2, 3}; },
-         {"Error on COM1: - Protocol error in response"}, 1},
-        {"a data block without data", [](Holder& h) { h.emptyBlocks = true; },
-         {"Error on COM1: - Protocol error in response"}, 2},
-        {"a data reply shorter than its head and status", [](Holder& h) { h.shortBlocks = true; },
-         {"Error on COM1: - Protocol error in response"}, 2},
-        {"a data block refused", [](Holder& h) { h.blockStatus = 0x8001; }, {"Error during read -  - Block Not Found"}, 2},
-        {"CRC that does not match", [](Holder& h) { h.crc ^= 1; },
-         {"CRC of returned sample does not match expected value."}, 4},
+        {"size above the kind's limit",
+         [](Holder& h) { h.announced = 101; },
+         {"The sample in the Tarnvale III is 101 bytes long; at most 100 bytes can be read."},
+         1},
+        {"block 0 too short for size and CRC",
+         [](Holder& h) { h.blockZero = {0, 0, 0, 40, 1, 2, 3}; },
+         {"Error on COM1: - Protocol error in response"},
+         1},
+        {"a data block without data",
+         [](Holder& h) { h.emptyBlocks = true; },
+         {"Error on COM1: - Protocol error in response"},
+         2},
+        {"a data reply shorter than its head and status",
+         [](Holder& h) { h.shortBlocks = true; },
+         {"Error on COM1: - Protocol error in response"},
+         2},
+        {"a data block refused",
+         [](Holder& h) { h.blockStatus = 0x8001; },
+         {"Error during read -  - Block Not Found"},
+         2},
+        {"CRC that does not match",
+         [](Holder& h) { h.crc ^= 1; },
+         {"CRC of returned sample does not match expected value."},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,9 +314,19 @@ TEST(ImageTransfer, PacketWriterFailuresAndCancel)
         TransferOutcome outcome;
         std::vector<std::string> messages;
     } cases[] = {
-        {"final packet refused", 0x8006, false, false, -1, TransferOutcome::Failed,
+        {"final packet refused",
+         0x8006,
+         false,
+         false,
+         -1,
+         TransferOutcome::Failed,
          {"Error in response to final packet -  - Bad CRC"}},
-        {"final reply late, no retry", 0, true, false, -1, TransferOutcome::Failed,
+        {"final reply late, no retry",
+         0,
+         true,
+         false,
+         -1,
+         TransferOutcome::Failed,
          {"Error on COM1: - Timeout waiting for response"}},
         {"final reply late, awaited once more", 0, true, true, -1, TransferOutcome::Complete, {}},
         {"cancelled in the second packet", 0, false, false, 12, TransferOutcome::Cancelled, {}},

@@ -42,8 +42,9 @@ TEST(ParameterListing, DirectoryWithLevelsAndFilters)
 
     o.suppressBelowLevel = 2; // "Level 3 and above"
     lines = texts(ParameterListing::PrintDirectory(*doc, *system, 0, o));
-    EXPECT_EQ(lines, (std::vector<std::string>{"***** System Directory *****", "System 100-General Purpose Directory",
-                                               "101 Code 101                             North                               3"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "***** System Directory *****", "System 100-General Purpose Directory",
+                         "101 Code 101                             North                               3"}));
 }
 
 TEST(ParameterListing, ArmsRecipesAndPages)
@@ -80,8 +81,9 @@ TEST(ParameterListing, OneSectionForAnArm)
     ParameterListing::Options o;
     const auto pages = ParameterListing::PrintSection(*doc, *meter3, *meter3->Section(2), 1, o);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(texts(pages), (std::vector<std::string>{"Arm 2 Meter 3 200-Flow Control Directory",
-                                                      "201 Code 201                             004                             "}));
+    EXPECT_EQ(texts(pages),
+              (std::vector<std::string>{"Arm 2 Meter 3 200-Flow Control Directory",
+                                        "201 Code 201                             004                             "}));
     EXPECT_EQ(pages[0][0].row, 3);
     EXPECT_EQ(pages[0][1].row, 5);
 

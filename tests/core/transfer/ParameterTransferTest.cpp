@@ -55,7 +55,8 @@ TEST(ParameterTransfer, ReadsAMeterSectionOfArm2)
     EXPECT_EQ(f.controller->commands.front(), (std::pair<int, std::string>{12, "PV M2 201"}));
     EXPECT_TRUE(commandsStartingWith(*f.controller, "XV").empty()) << "levels are read with the first instance only";
     EXPECT_EQ(progress.pos, 1);
-    EXPECT_EQ(progress.texts.back(), "Reading Arm 2 Meter 2 200-Flow Control Directory...\n    PV M2 201\n    PV M2 201 4321");
+    EXPECT_EQ(progress.texts.back(),
+              "Reading Arm 2 Meter 2 200-Flow Control Directory...\n    PV M2 201\n    PV M2 201 4321");
 }
 
 TEST(ParameterTransfer, ReadAllStoresValuesLevelsAndLogsRefusedCodes)
@@ -115,7 +116,8 @@ TEST(ParameterTransfer, ProgramsValuesAndLevelsButNeverFixedLevels)
     for (const auto& c : f.controller->commands)
         if (c.second.rfind("PC", 0) == 0 || c.second.rfind("XC", 0) == 0)
             sent.push_back(c.second);
-    EXPECT_EQ(sent, (std::vector<std::string>{"PC SY 111 0", "PC CF 001 1", "PC SY 156 003", "PC SY 602 005", "XC SY 602 5"}))
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"PC SY 111 0", "PC CF 001 1", "PC SY 156 003", "PC SY 602 005", "XC SY 602 5"}))
         << "only values that are set; the level of 156 is the controller's";
     EXPECT_EQ(f.controller->Texts().back(), "LO");
     EXPECT_EQ(progress.caption, "Writing data in SITE.T3X to Tarnvale III");
@@ -159,7 +161,8 @@ TEST(ParameterTransfer, SelectionRules)
             EXPECT_EQ(address, 2);
             codes.insert(text.substr(3, 2));
         }
-    EXPECT_EQ(codes, (std::set<std::string>{"AR", "M1", "M2", "M3", "M4", "M5", "M6", "P1", "P2", "P3", "P4", "P5", "P6"}));
+    EXPECT_EQ(codes,
+              (std::set<std::string>{"AR", "M1", "M2", "M3", "M4", "M5", "M6", "P1", "P2", "P3", "P4", "P5", "P6"}));
 
     f.controller->answer = [](int, const std::string&) { return std::nullopt; };
     EXPECT_EQ(t.ReadSelection({arm2, nullptr, 1}, progress), ParameterTransfer::Outcome::Failed);

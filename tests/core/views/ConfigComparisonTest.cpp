@@ -80,25 +80,24 @@ TEST_F(ConfigComparisonTest, EqualDocumentsCountEveryHeldCodeAsEqual)
     EXPECT_EQ(c.SummaryText("A.T3X", "B.T3X"),
               "10 codes compared: 10 equal, 0 different, 0 only in A.T3X, 0 only in B.T3X");
     // Listing order: directory chain, arm by arm for meters, a blank line between groups.
-    EXPECT_EQ(c.ToText(true),
-              "Config 000-Load Arm Layout 001 Code 1: 2\n"
-              "\n"
-              "System 100-General Purpose 101 Code 101: TERMINAL\n"
-              "System 100-General Purpose 111 Code 111: 001\n"
-              "\n"
-              "Arm 1 100-General Purpose 101 Code 101: 010\n"
-              "\n"
-              "Arm 2 100-General Purpose 101 Code 101: 020\n"
-              "\n"
-              "Arm 1 Meter 1 400-Temperature/Density 402 Code 402: 1.0100\n"
-              "\n"
-              "Arm 2 Meter 1 400-Temperature/Density 402 Code 402: 1.0200\n"
-              "\n"
-              "Arm 2 Meter 2 200-Flow Control 201 Code 201: 1500\n"
-              "\n"
-              "Arm 2 Meter 2 400-Temperature/Density 402 Code 402: 1.0300\n"
-              "\n"
-              "Recipe 01 002 Code 2: PREMIUM\n");
+    EXPECT_EQ(c.ToText(true), "Config 000-Load Arm Layout 001 Code 1: 2\n"
+                              "\n"
+                              "System 100-General Purpose 101 Code 101: TERMINAL\n"
+                              "System 100-General Purpose 111 Code 111: 001\n"
+                              "\n"
+                              "Arm 1 100-General Purpose 101 Code 101: 010\n"
+                              "\n"
+                              "Arm 2 100-General Purpose 101 Code 101: 020\n"
+                              "\n"
+                              "Arm 1 Meter 1 400-Temperature/Density 402 Code 402: 1.0100\n"
+                              "\n"
+                              "Arm 2 Meter 1 400-Temperature/Density 402 Code 402: 1.0200\n"
+                              "\n"
+                              "Arm 2 Meter 2 200-Flow Control 201 Code 201: 1500\n"
+                              "\n"
+                              "Arm 2 Meter 2 400-Temperature/Density 402 Code 402: 1.0300\n"
+                              "\n"
+                              "Recipe 01 002 Code 2: PREMIUM\n");
 }
 
 TEST_F(ConfigComparisonTest, ChangedValueIsTheOnlyDifference)
@@ -135,10 +134,9 @@ TEST_F(ConfigComparisonTest, CodesHeldByOneSideOnly)
     set(*a, "Recipe", 1, "5");
     set(*b, "System", 156, "7");
     set(*b, "Bay A", 101, "1");
-    EXPECT_EQ(differences(),
-              (std::vector<std::string>{"System 100-General Purpose 156 Code 156: (missing) -> 007",
-                                        "Bay A 100-General Purpose 101 Code 101: (missing) -> 001",
-                                        "Recipe 01 001 Code 1: 005 -> (missing)"}));
+    EXPECT_EQ(differences(), (std::vector<std::string>{"System 100-General Purpose 156 Code 156: (missing) -> 007",
+                                                       "Bay A 100-General Purpose 101 Code 101: (missing) -> 001",
+                                                       "Recipe 01 001 Code 1: 005 -> (missing)"}));
     const auto c = ConfigComparison::Compare(*a, *b);
     EXPECT_EQ(c.Totals().onlyFirst, 1);
     EXPECT_EQ(c.Totals().onlySecond, 2);
@@ -168,11 +166,10 @@ TEST(ConfigurationCsv, OneRowPerHeldCodeWithCellsQuotedWhereNeeded)
     set(*doc, "Product 1", 101, " GAS");
     set(*doc, "Recipe", 2, "R\xC9"); // code page 1252: E with acute
     set(*doc, "Recipe", 19, "1");
-    EXPECT_EQ(ConfigurationCsv::Of(*doc),
-              "Directory,Arm,Meter,Product,Code,Name,Value,Level\r\n"
-              "System,,,,101,101 Code 101,\"A,\"\"B\"\"\",5\r\n"
-              "Meter,2,2,,201,201 Code 201,1500,\r\n"
-              "Product,1,,1,101,101 Code 101,\" GAS\",\r\n"
-              "Recipe 01,,,,2,002 Code 2,R\xC3\x89,\r\n"
-              "Recipe 01,,,,19,019 Code 19,001,\r\n");
+    EXPECT_EQ(ConfigurationCsv::Of(*doc), "Directory,Arm,Meter,Product,Code,Name,Value,Level\r\n"
+                                          "System,,,,101,101 Code 101,\"A,\"\"B\"\"\",5\r\n"
+                                          "Meter,2,2,,201,201 Code 201,1500,\r\n"
+                                          "Product,1,,1,101,101 Code 101,\" GAS\",\r\n"
+                                          "Recipe 01,,,,2,002 Code 2,R\xC3\x89,\r\n"
+                                          "Recipe 01,,,,19,019 Code 19,001,\r\n");
 }

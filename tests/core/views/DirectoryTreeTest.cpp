@@ -35,10 +35,10 @@ TEST(DirectoryTree, TwoArmBlender)
     auto doc = f.NewDocument();
     auto set = [&doc](int code, int n) { doc->SetParamNumber(CDirectory::Config, code, 0, n); };
     set(1, 2);
-    set(2, 5);  // arm 1: a blender with its meter count in code 14 ...
-    set(3, 3);  // ... and three products
+    set(2, 5); // arm 1: a blender with its meter count in code 14 ...
+    set(3, 3); // ... and three products
     set(14, 1); // two meters
-    set(4, 0);  // arm 2 straight
+    set(4, 0); // arm 2 straight
     ASSERT_TRUE(doc->UpdateArmLayout());
     const auto tree = DirectoryTree::Build(*doc);
     EXPECT_EQ(shape(tree), "Config, System, Arm 1(Meter 1(Product 1), Meter 2(Product 2, Product 3)), "
