@@ -70,7 +70,9 @@ void CEquation::checkFields() const
         const double v = values[i];
         bool ok = true;
         switch (kinds[i]) {
-        case None: break;
+        // An unused slot's number is never read, but a NaN there would make the line unequal
+        // to itself after a load.
+        case None: ok = !std::isnan(v); break;
         case NamedConstant: ok = isWhole(v, 0, EquationTables::kNamedConstantCount - 1); break;
         case IntegerConstant: ok = isWhole(v, 0, 255); break;
         case FloatConstant: ok = std::isfinite(v); break;
