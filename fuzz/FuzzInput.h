@@ -42,4 +42,17 @@ private:
     std::size_t m_pos = 0;
 };
 
+// `bytes` taken apart at every `separator` (dropped); a separator at the very end opens no
+// further piece. The replies for a memory line are given this way.
+inline std::vector<std::vector<std::uint8_t>> SplitAt(std::span<const std::uint8_t> bytes, std::uint8_t separator)
+{
+    std::vector<std::vector<std::uint8_t>> pieces;
+    for (auto start = bytes.begin(); start != bytes.end();) {
+        const auto end = std::find(start, bytes.end(), separator);
+        pieces.emplace_back(start, end);
+        start = end == bytes.end() ? end : end + 1;
+    }
+    return pieces;
+}
+
 } // namespace velquist::fuzz

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 using namespace velquist;
 
@@ -41,15 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* port = MiniProtocol::ForBinary(ports.GetPort(1), ui);
     FUZZ_CHECK(port != nullptr);
 
-    const auto replies = in.Rest();
-    for (std::size_t start = 0; start < replies.size();) {
-        std::size_t end = start;
-        while (end < replies.size() && replies[end] != 0xFF)
-            ++end;
-        line->ReplyAfterFrame(
-            std::vector<std::uint8_t>(replies.begin() + std::ptrdiff_t(start), replies.begin() + std::ptrdiff_t(end)));
-        start = end + 1;
-    }
+    for (auto& reply : fuzz::SplitAt(in.Rest(), 0xFF))
+        line->ReplyAfterFrame(std::move(reply));
 
     test::RecordingProgress progress;
     std::vector<std::uint8_t> image;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string_view>
 
 using namespace velquist;
@@ -65,14 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (std::size_t i = 0; i < p->values.size(); ++i)
                     p->SetValue(i, "7");
     const auto replies = in.Rest();
-    for (std::size_t start = 0; start < replies.size();) {
-        std::size_t end = start;
-        while (end < replies.size() && replies[end] != 0xFF)
-            ++end;
-        line->ReplyAfterFrame(
-            std::vector<std::uint8_t>(replies.begin() + std::ptrdiff_t(start), replies.begin() + std::ptrdiff_t(end)));
-        start = end + 1;
-    }
+    for (auto& reply : fuzz::SplitAt(replies, 0xFF))
+        line->ReplyAfterFrame(std::move(reply));
 
     const auto before = Values(*doc);
     DownloadErrorLog log;
