@@ -17,6 +17,8 @@
 #include "commands/CmdSend.h"
 #include "commands/CmdShow.h"
 #include "commands/CmdVerify.h"
+#include "commands/CmdTerminal.h"
+#include "commands/CmdMacro.h"
 
 #include <cstring>
 
@@ -54,6 +56,8 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"eq", make<CmdEqCheck>},
         {"eq", make<CmdEqRead>},
         {"eq", make<CmdEqDump>},
+        {"", make<CmdTerminal>},
+        {"", make<CmdMacro>},
     };
     // clang-format on
     return rows;

@@ -5,6 +5,7 @@
 #include "ImagePart.h"
 #include "LineTestPart.h"
 #include "ProgramCodePart.h"
+#include "TerminalPart.h"
 
 #include <algorithm>
 
@@ -19,6 +20,8 @@ constexpr int kInvalidCommand = 0;
 
 Controller::Controller(ControllerSettings settings) : m_settings(std::move(settings)), m_store(m_settings.addresses)
 {
+    // The terminal's command set first: the parts below answer their own commands themselves.
+    AddPart(std::make_unique<TerminalPart>());
     AddPart(std::make_unique<ProgramCodePart>());
     AddPart(std::make_unique<DefinitionPart>());
     AddPart(std::make_unique<LineTestPart>());

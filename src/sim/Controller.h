@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velquist::sim {
@@ -46,6 +47,10 @@ public:
     bool inProgramMode() const { return m_programMode; }
     void SetProgramMode(bool on) { m_programMode = on; }
 
+    // Text the controller prints to the host after the reply to the current command ("PT").
+    void QueuePrintout(const std::string& text) { m_printout += text; }
+    std::string TakePrintout() { return std::exchange(m_printout, std::string()); }
+
     // Adds a service: the part registers its handlers now and lives as long as the controller.
     void AddPart(std::unique_ptr<ControllerPart> part);
     const std::vector<std::unique_ptr<ControllerPart>>& parts() const { return m_parts; }
@@ -59,6 +64,7 @@ private:
     std::vector<std::unique_ptr<ControllerPart>> m_parts;
     std::map<std::string, TextHandler> m_text;
     std::map<std::uint16_t, BinaryHandler> m_binary;
+    std::string m_printout;
 };
 
 } // namespace velquist::sim

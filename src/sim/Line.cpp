@@ -91,8 +91,12 @@ std::vector<std::uint8_t> Line::AnswerText(Controller& c, const Frame& frame, in
 {
     const TextCommand command(std::string(frame.payload.begin(), frame.payload.end()), arm, frame.address);
     const std::string reply = c.Handle(command);
-    return frame.protocol == LineProtocol::Terminal ? FrameBuilder::Terminal(frame.address, reply)
-                                                    : FrameBuilder::MinicomputerText(frame.address, reply);
+    auto bytes = frame.protocol == LineProtocol::Terminal ? FrameBuilder::Terminal(frame.address, reply)
+                                                          : FrameBuilder::MinicomputerText(frame.address, reply);
+    // A printout ("PT") follows its reply on the line, unframed.
+    const std::string printout = c.TakePrintout();
+    bytes.insert(bytes.end(), printout.begin(), printout.end());
+    return bytes;
 }
 
 } // namespace velquist::sim
