@@ -51,6 +51,10 @@ inline constexpr IntKey kPrintShowLevels{"ParamPrint", "ShowSecLvl", 0};
 inline constexpr IntKey kPrintSuppressBelowLevel{"ParamPrint", "SuppressBelowLvl", 0};
 inline constexpr IntKey kPrintSuppressUnused{"ParamPrint", "SuppressUnused", 0};
 
+// Terminal emulator: the lines typed last (History1 the newest) and the time stamp column.
+inline constexpr NumberedKey kTerminalHistory{"Terminal", "History", ""};
+inline constexpr IntKey kTerminalTimeStamps{"Terminal", "TimeStamps", 0};
+
 inline int Get(const ProfileFile& file, const IntKey& key)
 {
     return file.GetInt(key.section, key.key, key.defaultValue);

@@ -24,6 +24,7 @@
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
 #include "views/CErrorLogView.h"
+#include "terminal/CEmulatorView.h"
 #include "views/CSplitterFrame.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -252,6 +254,11 @@ void CMainFrame::createActions()
     m_thermCalc->setStatusTip(prompt.front());
     m_thermCalc->setToolTip(prompt.back());
     connect(m_thermCalc, &QAction::triggered, this, &CMainFrame::OnToolsThermCalc);
+
+    m_terminal = new QAction("Terminal &Emulator", this);
+    m_terminal->setObjectName("TerminalAction");
+    m_terminal->setStatusTip("Type controller commands and run macros on the active configuration's line");
+    connect(m_terminal, &QAction::triggered, this, &CMainFrame::OnToolsTerminal);
 }
 
 void CMainFrame::createMenus()
@@ -310,6 +317,7 @@ void CMainFrame::createMenus()
     QMenu* tools = menuBar()->addMenu("&Tools");
     tools->setObjectName("ToolsMenu");
     tools->addAction(m_thermCalc);
+    tools->addAction(m_terminal);
 
     m_windowMenu = menuBar()->addMenu("&Window");
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
@@ -637,6 +645,10 @@ void CMainFrame::updateTitles(OpenDocument& entry)
         QWidget* view = entry.windows[i]->widget();
         if (!view)
             continue;
+        if (qobject_cast<CEmulatorView*>(view)) {
+            view->setWindowTitle(CEmulatorView::kTitlePrefix + title);
+            continue;
+        }
         view->setWindowTitle((numbered ? QString("%1:%2").arg(title).arg(i + 1) : title) + "[*]");
         view->setWindowModified(entry.document->IsModified());
     }
@@ -982,6 +994,32 @@ void CMainFrame::OnToolsThermCalc()
 {
     CThermCalc dlg(m_services, this);
     dlg.exec();
+}
+
+void CMainFrame::OnToolsTerminal()
+{
+    velquist::CTarn3Doc* doc = ChooseConfiguration();
+    if (!doc)
+        return;
+    for (auto& entry : m_documents) {
+        if (configurationOf(*entry) != doc)
+            continue;
+        auto* view = new CEmulatorView(*doc, m_services);
+        QMdiSubWindow* window = m_mdi->addSubWindow(view);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->installEventFilter(this);
+        // A fixed-size frame without a maximise box: the form has one size.
+        window->setWindowFlags(window->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+        entry->windows.append(window);
+        connect(view, &QObject::destroyed, this, [this, window] { windowClosed(window); });
+        updateTitles(*entry);
+        window->adjustSize();
+        window->setFixedSize(window->sizeHint());
+        window->show();
+        m_mdi->setActiveSubWindow(window);
+        view->commandLine()->setFocus();
+        return;
+    }
 }
 
 void CMainFrame::showErrorLogWindow()

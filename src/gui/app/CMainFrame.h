@@ -101,6 +101,8 @@ public slots:
     void OnOptionsDocument();
     // The thermal expansion calculator (modal; it does not talk to a controller).
     void OnToolsThermCalc();
+    // Opens the terminal emulator on the active configuration (or the one chosen).
+    void OnToolsTerminal();
     void UpdateStatusPanes();
 
     // Swallows tooltips and fly-by prompts on the bars while they are off, and asks before the
@@ -171,4 +173,5 @@ private:
     QAction *m_newWindow = nullptr, *m_cascade = nullptr, *m_tileH = nullptr, *m_tileV = nullptr;
     QAction *m_documentOptions = nullptr, *m_toolbars = nullptr;
     QAction* m_thermCalc = nullptr;
+    QAction* m_terminal = nullptr;
 };
