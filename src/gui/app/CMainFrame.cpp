@@ -1012,6 +1012,10 @@ void CMainFrame::OnToolsTerminal()
         window->setWindowFlags(window->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         entry->windows.append(window);
         connect(view, &QObject::destroyed, this, [this, window] { windowClosed(window); });
+        view->SetCommandStatesListener([this, window] {
+            if (window == m_mdi->currentSubWindow())
+                updateCommandStates();
+        });
         updateTitles(*entry);
         window->adjustSize();
         window->setFixedSize(window->sizeHint());

@@ -12,6 +12,9 @@
 #include "ui/Ui.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -91,12 +94,53 @@ CEmulatorView::CEmulatorView(velquist::CTarn3Doc& doc, const AppServices& servic
         m_history.append(QtUi::FromCoreText(line));
     }
     buildMenus();
+    // The Edit commands follow the focus, the selection and the clipboard.
+    connect(qApp, &QApplication::focusChanged, this, [this] { CommandStatesChanged(); });
+    connect(m_commandLine, &QLineEdit::selectionChanged, this, [this] { CommandStatesChanged(); });
+    connect(m_transcriptEdit, &QPlainTextEdit::selectionChanged, this, [this] { CommandStatesChanged(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { CommandStatesChanged(); });
     SetTimeStamps(keys::Get(m_services.settings, keys::kTerminalTimeStamps) != 0);
     setProperty("helpContext", velquist::CommandInterpreter::kWindowHelpId);
     m_commandLine->setFocus();
 }
 
 CEmulatorView::~CEmulatorView() = default;
+
+bool CEmulatorView::CanRun(Command command) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inLine = focus == m_commandLine;
+    switch (command) {
+    case Command::EditCut: return inLine && m_commandLine->hasSelectedText();
+    case Command::EditCopy:
+        return (inLine && m_commandLine->hasSelectedText()) ||
+               (focus == m_transcriptEdit && m_transcriptEdit->textCursor().hasSelection());
+    case Command::EditPaste: return inLine && !QGuiApplication::clipboard()->text().isEmpty();
+    default: return false;
+    }
+}
+
+void CEmulatorView::Run(Command command)
+{
+    if (!CanRun(command))
+        return;
+    const bool inLine = QApplication::focusWidget() == m_commandLine;
+    switch (command) {
+    case Command::EditCut: m_commandLine->cut(); break;
+    case Command::EditCopy:
+        if (inLine)
+            m_commandLine->copy();
+        else
+            m_transcriptEdit->copy();
+        break;
+    case Command::EditPaste:
+        // A pasted line is typed as it stands: through the command line's rules.
+        m_commandLine->paste();
+        onCommandEdited(m_commandLine->text());
+        break;
+    default: break;
+    }
+}
 
 void CEmulatorView::buildMenus()
 {

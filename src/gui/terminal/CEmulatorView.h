@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/CommandTarget.h"
 #include "terminal/EmulatorHost.h"
 
 #include <QDateTime>
@@ -26,7 +27,7 @@ class QPlainTextEdit;
 // (each entry's prompt in the status bar), EQ on F4, and what technicians expect besides:
 // Up and Down recall the last lines typed (kept in the settings file), the transcript can be
 // saved as text and searched (Ctrl+F), and a time stamp column can be shown.
-class CEmulatorView : public QWidget, private velquist::EmulatorHost {
+class CEmulatorView : public QWidget, public CommandTarget, private velquist::EmulatorHost {
     Q_OBJECT
 public:
     static constexpr int kHistoryLength = 50;
@@ -45,6 +46,12 @@ public:
     QMenuBar* menuBar() const { return m_menuBar; }
     const QStringList& History() const { return m_history; }
     void SetTimeStamps(bool on);
+
+    // Edit Cut, Copy and Paste act on the focused control: the command line, or (Copy) the
+    // transcript.
+    bool CanRun(Command command) const override;
+    void Run(Command command) override;
+    bool AllowsNewWindow() const override { return false; }
     void SaveTranscript();
     void ShowFind();
 
