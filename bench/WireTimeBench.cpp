@@ -1,7 +1,8 @@
 // Reads every value of a full six-arm configuration from velquist-sim and compares the time it
 // takes with the pure line time of the bytes exchanged, the physical limit of the line. A
 // second, unpaced run gives the program's own CPU time per command. Then the same for the
-// dump of an equation set of 150 lines (one binary packet per line).
+// dump of an equation set of 150 lines (one binary packet per line), and for the dump of a
+// report definition of 120 entries (one packet per entry and one per text).
 //
 //   velquist_wire_bench [--sim PATH] [--baud 38400]
 
@@ -14,10 +15,12 @@
 #include "model/DefinitionSource.h"
 #include "platform/ProfileFile.h"
 #include "platform/SerialStreamFactory.h"
+#include "reports/CReport.h"
 #include "retrieval/DownloadErrorLog.h"
 #include "transfer/DeviceConnection.h"
 #include "transfer/EquationTransfer.h"
 #include "transfer/ParameterTransfer.h"
+#include "transfer/ReportTransfer.h"
 #include "transfer/TargetChooser.h"
 #include "ui/Progress.h"
 #include "ui/Ui.h"
@@ -239,6 +242,44 @@ RunResult equationDump(const fs::path& dir, const fs::path& link, int baud)
     return r;
 }
 
+// A ticket of 120 user texts, two to a line, ending with a form feed.
+void fillReport(CReport& report)
+{
+    report.OnNewDocument();
+    report.SetPageSize(CReport::kDefaultColumns, 60);
+    for (int n = 0; n < 120; ++n)
+        report.AddEntry(std::make_unique<ReportItem>(n / 2, (n % 2) * 40, "Entry " + std::to_string(n + 1)));
+}
+
+// Dumps the report to the controller's first report.
+RunResult reportDump(const fs::path& dir, const fs::path& link, int baud)
+{
+    QuietUi ui;
+    ProfileFile settings(dir / "VQ3X.INI");
+    settings.WriteString("Ports", "COM1", link.string());
+    settings.WriteString("Comm", "COM1", std::to_string(baud) + ",N,8,1");
+    RunResult r;
+    SerialStreamFactory serial(settings);
+    PortRegistry ports(ui, settings, [&](int com) {
+        return std::make_unique<CountingStream>(serial(com), r.read, r.written, r.commands);
+    });
+    CTarn3Doc doc(DefinitionSource(dir / "defs"), ui);
+    doc.OnNewDocument();
+    doc.SetPort(1);
+    doc.SetProtocol(CTarn3Doc::Minicomputer);
+    CReport report;
+    fillReport(report);
+    TargetChooser chooser({&doc}, ports, ui);
+    NoProgress progress;
+    const double cpu0 = cpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    const ReportTransfer::Selection firstReport = [] { return std::optional<int>(0); };
+    r.ok = ReportTransfer(chooser, ui).DumpToDevice(report, firstReport, progress) == TransferOutcome::Complete;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.cpu = cpuSeconds() - cpu0;
+    return r;
+}
+
 // One row: line time against elapsed time of a paced run, CPU per command of an unpaced one.
 void report(const char* what, const RunResult& paced, const RunResult& unpaced, int baud)
 {
@@ -275,12 +316,14 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
 
     RunResult unpaced, paced, eqUnpaced, eqPaced;
+    RunResult reportUnpaced, reportPaced;
     {
         Sim sim;
         if (!startSim(sim, simPath, dir / "link", false))
             return std::cerr << "the simulator did not start\n", 1;
         unpaced = readAll(dir, dir / "link", baud);
         eqUnpaced = equationDump(dir, dir / "link", baud);
+        reportUnpaced = reportDump(dir, dir / "link", baud);
     }
     {
         Sim sim;
@@ -288,6 +331,7 @@ int main(int argc, char** argv)
             return std::cerr << "the simulator did not start\n", 1;
         paced = readAll(dir, dir / "link", baud);
         eqPaced = equationDump(dir, dir / "link", baud);
+        reportPaced = reportDump(dir, dir / "link", baud);
     }
     fs::remove_all(dir);
     if (!unpaced.ok || !paced.ok)
@@ -296,5 +340,8 @@ int main(int argc, char** argv)
         return std::cerr << "equation dump failed\n", 1;
     report("read all", paced, unpaced, baud);
     report("equation dump", eqPaced, eqUnpaced, baud);
+    if (!reportUnpaced.ok || !reportPaced.ok)
+        return std::cerr << "report dump failed\n", 1;
+    report("report dump", reportPaced, reportUnpaced, baud);
     return 0;
 }

@@ -14,6 +14,10 @@
 #include "commands/CmdIdentify.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
+#include "commands/CmdReportCheckFormat.h"
+#include "commands/CmdReportDump.h"
+#include "commands/CmdReportRead.h"
+#include "commands/CmdReportShow.h"
 #include "commands/CmdSend.h"
 #include "commands/CmdShow.h"
 #include "commands/CmdVerify.h"
@@ -54,6 +58,10 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"eq", make<CmdEqCheck>},
         {"eq", make<CmdEqRead>},
         {"eq", make<CmdEqDump>},
+        {"report", make<CmdReportShow>},
+        {"report", make<CmdReportRead>},
+        {"report", make<CmdReportDump>},
+        {"report", make<CmdReportCheckFormat>},
     };
     // clang-format on
     return rows;
@@ -64,6 +72,7 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
         {"eq", "Equation sets (.EQX): show, import and check them, read them from and dump them to the controller"},
+        {"report", "Report definitions (.RPX): show them, check a format, read them from and dump them to the controller"},
     };
     return groups;
 }

@@ -2,6 +2,8 @@
 
 #include "bytes/ByteWriter.h"
 
+#include <string>
+
 namespace velquist::sim {
 
 namespace {
@@ -26,6 +28,23 @@ std::vector<std::uint8_t> emptyEquationSet()
     return w.take();
 }
 
+// The controller's report buffer.
+constexpr std::size_t kReportBuffer = 65000;
+constexpr std::size_t kReportRecord = 50;
+
+// The header record (60 lines of 80 columns), the end record and the final 00.
+std::vector<std::uint8_t> emptyReport()
+{
+    ByteWriter w;
+    w.u16be(0x0001);
+    w.u8(0);
+    w.u16be(0);
+    w.u8(60); // lines per page
+    w.u8(80); // columns
+    w.bytes(std::vector<std::uint8_t>(kReportRecord - 7 + kReportRecord + 1, 0));
+    return w.take();
+}
+
 } // namespace
 
 ImageKind ImageKinds::Equations()
@@ -42,6 +61,25 @@ ImageKind ImageKinds::Equations()
     kind.sliceSize = 500;
     kind.maxImage = kEquationBuffer;
     kind.defaultImage = emptyEquationSet();
+    return kind;
+}
+
+ImageKind ImageKinds::Report(int index)
+{
+    ImageKind kind;
+    kind.name = "report" + std::to_string(index);
+    // Batch detail and transaction report of user reports 1 and 2, four codes apart, then
+    // the prove report; each write function follows its read function.
+    const std::uint16_t read = index < 4 ? std::uint16_t(0x0408 + (index / 2) * 4 + (index % 2) * 2) : 0x041B;
+    kind.readFunction = read;
+    kind.writeFunction = std::uint16_t(read + 1);
+    kind.initiate = true;
+    kind.lengthFirst = true;
+    kind.lengthSkip = 0;
+    kind.lengthSize = 4;
+    kind.sliceSize = 500;
+    kind.maxImage = kReportBuffer;
+    kind.defaultImage = emptyReport();
     return kind;
 }
 

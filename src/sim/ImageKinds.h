@@ -13,6 +13,14 @@ namespace ImageKinds {
 // its 00 being the image's last byte. A fresh controller holds an empty set.
 ImageKind Equations();
 
+// Report `index` (0..4) of the five user-configurable reports, each with its own read and
+// write functions (0x0408..0x040F in pairs, 0x041B/0x041C for the prove report): an empty
+// initiate packet, the total size (u32) before the 50-byte header record, the entry records,
+// the end record and the texts, then a packet of 00 and the CRC-32, its 00 being the image's
+// last byte. A fresh controller holds an empty report of 60 lines by 80 columns.
+ImageKind Report(int index);
+inline constexpr int kReports = 5;
+
 } // namespace ImageKinds
 
 } // namespace velquist::sim
