@@ -72,7 +72,7 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
         {"eq", "Equation sets (.EQX): show, import and check them, read them from and dump them to the controller"},
-        {"report", "Report definitions (.RPX): show them, check a format, read them from and dump them to the controller"},
+        {"report", "Report definitions (.RPX): show them, check formats, read and dump them"},
     };
     return groups;
 }
