@@ -55,7 +55,7 @@ std::string cannotSend(const ReportItem& entry, const DataItemCatalogue* catalog
 {
     if (entry.line < 0 || entry.column < 0 || entry.line >= kMaxPlace || entry.column >= kMaxPlace)
         return placeText(entry) + " lies outside what the Tarnvale III can place.";
-    if (entry.IsValue() && !(catalogue && catalogue->FindDataItem(entry.dataItemKey)))
+    if (entry.IsValue() && !(entry.dataItemKey != 0 && catalogue && catalogue->FindDataItem(entry.dataItemKey)))
         return placeText(entry) +
                " has no data item known to PARAM.DAT. Choose its data register again or delete it before the download.";
     if (entry.IsValue() && entry.referenceKey != 0 && !(catalogue && catalogue->FindDataItem(entry.referenceKey)))

@@ -89,7 +89,8 @@ void ReportItem::Load(ArchiveReader& ar, const DataItemCatalogue* catalogue)
 
 void ReportItem::Resolve(const DataItemCatalogue* catalogue)
 {
-    dataItem = !IsUserText() && catalogue ? catalogue->FindDataItem(dataItemKey) : nullptr;
+    // Key 0 is "no data item chosen yet", whatever the catalogue's first record is.
+    dataItem = !IsUserText() && dataItemKey != 0 && catalogue ? catalogue->FindDataItem(dataItemKey) : nullptr;
 }
 
 bool ReportItem::SameFields(const ReportItem& o) const
