@@ -217,6 +217,11 @@ void CMainFrame::createActions()
     addCommand(Command::EquationRead, "&Read Equations from Tarnvale III");
     addCommand(Command::EquationDump, "&Dump Equations to Tarnvale III");
     addCommand(Command::EquationOptions, "&Options for this Equation Set...");
+    // The report editor's; its grid takes Insert itself.
+    addCommand(Command::ReportInsert, "&Insert New Item...\tIns");
+    addCommand(Command::ReportRead, "&Read Report from Tarnvale III");
+    addCommand(Command::ReportDump, "&Dump Report to Tarnvale III");
+    addCommand(Command::ReportOptions, "&Options for Report...");
 
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
@@ -290,6 +295,10 @@ void CMainFrame::createMenus()
     // in the Equations menu their "&D" and "&R" would clash with Delete and Move Down.
     edit->addAction(m_commands[Command::EquationRead]);
     edit->addAction(m_commands[Command::EquationDump]);
+    // The same for a report's, shown over its window.
+    edit->addAction(m_commands[Command::ReportInsert]);
+    edit->addAction(m_commands[Command::ReportRead]);
+    edit->addAction(m_commands[Command::ReportDump]);
 
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
@@ -304,6 +313,7 @@ void CMainFrame::createMenus()
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
     options->addAction(m_commands[Command::EquationOptions]);
+    options->addAction(m_commands[Command::ReportOptions]);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
 
@@ -882,6 +892,9 @@ void CMainFrame::updateCommandStates()
     m_equationMenu->menuAction()->setVisible(equations);
     for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
         m_commands[c]->setVisible(equations);
+    const bool reports = target && target->CanRun(Command::ReportInsert);
+    for (Command c : {Command::ReportInsert, Command::ReportRead, Command::ReportDump, Command::ReportOptions})
+        m_commands[c]->setVisible(reports);
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

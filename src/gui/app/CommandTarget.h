@@ -24,6 +24,11 @@ enum class Command {
     EquationRead,
     EquationDump,
     EquationOptions,
+    // The report editor's own.
+    ReportInsert,
+    ReportRead,
+    ReportDump,
+    ReportOptions,
 };
 
 // What a document window offers the main window's commands: whether a command can run now

@@ -6,6 +6,8 @@
 #include "equations/CEquationDoc.h"
 #include "equations/CEquationView.h"
 #include "model/DefinitionSource.h"
+#include "reports/CReport.h"
+#include "reports/CReportView.h"
 #include "ui/Ui.h"
 #include "views/CSplitterFrame.h"
 
@@ -57,6 +59,22 @@ DocumentTemplate equationSetRow()
     return row;
 }
 
+DocumentTemplate reportRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kReport);
+    // The report names its data items through the program's catalogue.
+    row.create = [kind = row.kind](AppServices& services) {
+        auto doc = newDocument(*kind, services);
+        static_cast<velquist::CReport&>(*doc).SetCatalogue(&services.catalogue);
+        return doc;
+    };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CReportView(static_cast<velquist::CReport&>(doc), services);
+    };
+    return row;
+}
+
 } // namespace
 
 QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
@@ -68,6 +86,7 @@ DocumentTemplates DocumentTemplates::Standard()
 {
     DocumentTemplates templates;
     templates.Add(configurationRow());
+    templates.Add(reportRow());
     templates.Add(equationSetRow());
     return templates;
 }
