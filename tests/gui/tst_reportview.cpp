@@ -3,6 +3,7 @@
 // plain-text paste, and undo and redo of a delete and of a move.
 #include "reports/CReport.h"
 #include "reports/CReportView.h"
+#include "reports/ReportEntryButton.h"
 
 #include "GuiServices.h"
 #include "ReportFixtures.h"
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace velquist;
@@ -149,7 +149,7 @@ void TstReportView::entriesSitOnTheirCells()
     CReportView view(f.report, f.services.services);
     view.resize(800, 600);
     const QSize cell = view.CellSize();
-    QPushButton* button = view.ButtonFor(&entry);
+    ReportEntryButton* button = view.ButtonFor(&entry);
     QVERIFY(button);
     QCOMPARE(button->geometry(), QRect(5 * cell.width(), 3 * cell.height(), 5 * cell.width() + 2, cell.height() + 2));
     QCOMPARE(button->text(), QString("TOTAL"));

@@ -13,6 +13,7 @@
 #include "reports/CReportDestDlg.h"
 #include "reports/CReportItemDlg.h"
 #include "reports/CReportOptionsDlg.h"
+#include "reports/ReportEntryButton.h"
 #include "reports/ReportEntryCommand.h"
 #include "reports/ReportSample.h"
 #include "text/CharacterSet.h"
@@ -31,7 +32,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -87,6 +87,9 @@ void CReportView::makeFont()
 {
     // The report's code page face; its height and the rest as the system has them.
     m_font = DisplayFonts::Font(m_doc.CharacterSet());
+    // Set, not inherited: the entries inside the window must draw with the very size the cells
+    // are measured in.
+    m_font.setPointSizeF(QApplication::font().pointSizeF());
     const QFontMetrics metrics(m_font);
     m_cell = QSize(std::max(metrics.horizontalAdvance('M'), 1), std::max(metrics.height(), 1));
 }
@@ -96,7 +99,7 @@ QString CReportView::shown(const std::string& bytes) const
     return QString::fromStdString(velquist::CharacterSet::DecodeToUtf8(m_doc.CharacterSet(), bytes));
 }
 
-void CReportView::placeButton(QPushButton* button, const ReportItem& entry) const
+void CReportView::placeButton(ReportEntryButton* button, const ReportItem& entry) const
 {
     const int length = int(shown(entry.text).size());
     button->setGeometry(entry.column * m_cell.width() - horizontalScrollBar()->value(),
@@ -113,15 +116,9 @@ void CReportView::rebuild()
     m_buttons.clear();
     // Made in list order, so Tab goes from entry to entry as the report reads.
     for (const auto& entry : m_doc.GetEntries()) {
-        auto* button = new QPushButton(shown(entry->text), viewport());
-        button->setFont(m_font);
-        button->setFlat(true);
-        button->setAutoFillBackground(true);
-        button->setStyleSheet("QPushButton { border: 1px solid #808080; background: white; padding: 0px; }"
-                              "QPushButton:focus { border: 1px solid #000080; background: #dde4ff; }");
-        button->setFocusPolicy(Qt::StrongFocus);
+        auto* button = new ReportEntryButton(shown(entry->text), m_font, viewport());
         button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [this, button] {
+        connect(button, &ReportEntryButton::clicked, this, [this, button] {
             if (ReportItem* e = entryOf(button))
                 EditEntry(*e);
         });
@@ -187,7 +184,7 @@ bool CReportView::InsideGrid(const QPoint& place) const
     return place.x() >= 0 && place.y() >= 0 && place.x() < m_doc.Width() && place.y() < m_doc.TotalLines();
 }
 
-QPushButton* CReportView::ButtonFor(const ReportItem* entry) const
+ReportEntryButton* CReportView::ButtonFor(const ReportItem* entry) const
 {
     for (const auto& [button, e] : m_buttons)
         if (e == entry)
@@ -197,7 +194,7 @@ QPushButton* CReportView::ButtonFor(const ReportItem* entry) const
 
 ReportItem* CReportView::entryOf(QObject* button) const
 {
-    const auto it = m_buttons.find(static_cast<QPushButton*>(button));
+    const auto it = m_buttons.find(static_cast<ReportEntryButton*>(button));
     return it == m_buttons.end() ? nullptr : it->second;
 }
 
@@ -213,14 +210,14 @@ ReportItem* CReportView::FocusedEntry() const
 
 void CReportView::FocusEntry(const ReportItem* entry)
 {
-    if (QPushButton* button = ButtonFor(entry)) {
+    if (ReportEntryButton* button = ButtonFor(entry)) {
         m_current = entry;
         button->setFocus();
         ensureWidgetVisible(button);
     }
 }
 
-void CReportView::ensureWidgetVisible(QPushButton* button)
+void CReportView::ensureWidgetVisible(ReportEntryButton* button)
 {
     const QRect r = button->geometry();
     if (r.left() < 0 || r.right() > viewport()->width())

@@ -13,7 +13,7 @@
 
 class QMenu;
 class QMimeData;
-class QPushButton;
+class ReportEntryButton;
 struct AppServices;
 
 namespace velquist {
@@ -47,7 +47,7 @@ public:
     QPoint PlaceAt(const QPoint& viewportPoint) const;
     bool InsideGrid(const QPoint& place) const;
     // The button of an entry of the report, or null.
-    QPushButton* ButtonFor(const velquist::ReportItem* entry) const;
+    ReportEntryButton* ButtonFor(const velquist::ReportItem* entry) const;
     // The entry whose button has the focus, or null.
     velquist::ReportItem* FocusedEntry() const;
     void FocusEntry(const velquist::ReportItem* entry);
@@ -98,8 +98,8 @@ protected:
 private:
     void makeFont();
     void rebuild();
-    void ensureWidgetVisible(QPushButton* button);
-    void placeButton(QPushButton* button, const velquist::ReportItem& entry) const;
+    void ensureWidgetVisible(ReportEntryButton* button);
+    void placeButton(ReportEntryButton* button, const velquist::ReportItem& entry) const;
     void updateScrollBars();
     void change(std::optional<velquist::ReportItem> before, std::optional<velquist::ReportItem> after,
                 const QString& text);
@@ -111,7 +111,7 @@ private:
     QUndoStack m_undo;
     QFont m_font;
     QSize m_cell{8, 16};
-    std::map<QPushButton*, velquist::ReportItem*> m_buttons;
+    std::map<ReportEntryButton*, velquist::ReportItem*> m_buttons;
     QPoint m_clicked; // the cell of the last right click on the grid
     const velquist::ReportItem* m_current = nullptr; // the entry that had the focus last
     int m_observer = 0;
