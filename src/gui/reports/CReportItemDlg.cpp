@@ -53,10 +53,10 @@ CReportItemDlg::CReportItemDlg(const ReportItem& entry, const velquist::CReport&
     m_column->setValue(entry.column + 1);
     auto* place = new QHBoxLayout;
     place->addWidget(m_line);
-    place->addWidget(new QLabel("&Column:", this));
+    place->addWidget(new QLabel("Column:", this));
     place->addWidget(m_column);
     place->addStretch();
-    form->addRow("&Line:", place);
+    form->addRow("Line:", place);
     m_type = new QComboBox(this);
     const auto& types = ReportItem::ItemTypeTexts();
     for (int i = 0; i < kListedTypes; ++i)
