@@ -1,6 +1,6 @@
 // The report layout: paste over an entry, a cancelled new entry, a value edited onto an
 // option-list item, right clicks inside and past the grid, entries placed on their cells,
-// plain-text paste, and undo and redo of a delete and of a move.
+// plain-text paste, undo and redo of a delete and of a move, and drops that move or copy.
 #include "reports/CReport.h"
 #include "reports/CReportView.h"
 #include "reports/ReportEntryButton.h"
@@ -28,6 +28,7 @@ private slots:
     void entriesSitOnTheirCells();
     void plainTextPastesAsUserText();
     void deleteAndMoveAreUndoneAndRedone();
+    void dragMovesOrCopiesAnEntry();
 };
 
 namespace {
@@ -197,6 +198,39 @@ void TstReportView::deleteAndMoveAreUndoneAndRedone()
     QVERIFY(f.report.FindEntryAt(2, 0));
     QVERIFY(!f.report.FindEntryAt(5, 9));
     QCOMPARE(f.Texts(), std::string("A;B;"));
+}
+
+void TstReportView::dragMovesOrCopiesAnEntry()
+{
+    Fixture f;
+    f.report.SetPageSize(20, 10);
+    f.report.AddEntry(TextEntry(0, 0, "A"));
+    f.report.AddEntry(TextEntry(2, 0, "B"));
+    CReportView view(f.report, f.services.services);
+    ReportItem* a = f.report.FindEntryAt(0, 0);
+    std::unique_ptr<QMimeData> data(CReportView::MimeFor(*a));
+
+    // Moved onto a free cell, as one step that undo takes back.
+    QVERIFY(view.DropAt(QPoint(9, 4), data.get(), Qt::MoveAction, a));
+    QVERIFY(!f.report.FindEntryAt(0, 0));
+    QCOMPARE(f.report.FindEntryAt(4, 9)->text, std::string("A"));
+    view.undoStack().undo();
+    QVERIFY(f.report.FindEntryAt(0, 0));
+    QVERIFY(!f.report.FindEntryAt(4, 9));
+
+    // Onto another entry or past the grid nothing is dropped.
+    a = f.report.FindEntryAt(0, 0);
+    QVERIFY(!view.DropAt(QPoint(0, 2), data.get(), Qt::MoveAction, a));
+    QVERIFY(!view.DropAt(QPoint(20, 1), data.get(), Qt::MoveAction, a));
+    QCOMPARE(f.Texts(), std::string("A;B;"));
+
+    // Ctrl copies; plain text from elsewhere becomes a user text.
+    QVERIFY(view.DropAt(QPoint(5, 5), data.get(), Qt::CopyAction, a));
+    QCOMPARE(f.Texts(), std::string("A;B;A;"));
+    QMimeData text;
+    text.setText("X\nY");
+    QVERIFY(view.DropAt(QPoint(0, 7), &text, Qt::MoveAction, nullptr));
+    QCOMPARE(f.report.FindEntryAt(7, 0)->text, std::string("X Y"));
 }
 
 QTEST_MAIN(TstReportView)

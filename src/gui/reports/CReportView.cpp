@@ -25,8 +25,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -77,6 +81,7 @@ CReportView::CReportView(CReport& doc, AppServices& services, QWidget* parent)
         if (hint == CReport::kHintEntry)
             FocusEntry(m_doc.HintEntry());
     });
+    viewport()->setAcceptDrops(true);
     makeFont();
     rebuild();
 }
@@ -245,6 +250,19 @@ bool CReportView::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     }
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+        break;
+    case QEvent::MouseMove: {
+        auto* move = static_cast<QMouseEvent*>(event);
+        if ((move->buttons() & Qt::LeftButton) &&
+            (move->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+            startDrag(static_cast<ReportEntryButton*>(watched), *entry);
+            return true;
+        }
+        break;
+    }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Space) {
@@ -307,6 +325,102 @@ void CReportView::keyPressEvent(QKeyEvent* event)
         return;
     default: QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+void CReportView::startDrag(ReportEntryButton* button, ReportItem& entry)
+{
+    // The entry stays in the report while it is dragged: a drop here moves it as one undoable
+    // step, a drop in another report's window takes it out of this one.
+    const ReportItem dragged = entry;
+    m_dragged = &entry;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(MimeFor(entry));
+    const Qt::DropAction done = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    const bool droppedHere = m_dragged == nullptr;
+    m_dragged = nullptr;
+    if (ButtonFor(&entry) == button)
+        button->setDown(false);
+    if (done == Qt::MoveAction && !droppedHere)
+        if (ReportItem* still = m_doc.FindEntryAt(dragged.line, dragged.column))
+            change(*still, std::nullopt, "Move");
+}
+
+bool CReportView::canDropAt(const QPoint& point) const
+{
+    for (const auto& [button, entry] : m_buttons)
+        if (entry != m_dragged && button->geometry().contains(point))
+            return false;
+    return InsideGrid(PlaceAt(point));
+}
+
+void CReportView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(kClipboardFormat) || event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void CReportView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (!canDropAt(point)) {
+        event->ignore();
+        return;
+    }
+    const QPoint place = PlaceAt(point);
+    m_services.ui.SetStatusText(velquist::Format("Line: %3.3d  Col: %3.3d", place.y() + 1, place.x() + 1));
+    // Move, or copy with Ctrl held.
+    event->setDropAction((event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+    event->accept();
+}
+
+void CReportView::dropEvent(QDropEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const Qt::DropAction action = (event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
+    if (!canDropAt(point) || !DropAt(PlaceAt(point), event->mimeData(), action, m_dragged)) {
+        event->ignore();
+        return;
+    }
+    if (m_dragged)
+        m_dragged = nullptr; // tells startDrag that the drop was handled here
+    event->setDropAction(action);
+    event->accept();
+}
+
+std::optional<ReportItem> CReportView::entryFromDrop(const QMimeData* data, const QPoint& place) const
+{
+    if (auto copied = EntryFrom(data))
+        return ReportItem(*copied, place.y(), place.x());
+    if (data && data->hasText()) {
+        QString text = data->text();
+        text.replace('\r', ' ').replace('\n', ' ');
+        return ReportItem(place.y(), place.x(),
+                          velquist::CharacterSet::EncodeFromUtf8(m_doc.CharacterSet(), text.toStdString())
+                              .substr(0, ReportItem::kMaxTextLength));
+    }
+    return std::nullopt;
+}
+
+bool CReportView::DropAt(const QPoint& place, const QMimeData* data, Qt::DropAction action,
+                         const ReportItem* draggedHere)
+{
+    const ReportItem* there = m_doc.FindEntryAt(place.y(), place.x());
+    if (!InsideGrid(place) || (there && there != draggedHere))
+        return false;
+    if (draggedHere && action == Qt::MoveAction) {
+        if (there == draggedHere)
+            return true; // put back where it was
+        ReportItem moved(*draggedHere, place.y(), place.x());
+        change(*draggedHere, moved, "Move");
+        return true;
+    }
+    if (there)
+        return false; // a copy onto the dragged entry itself
+    std::optional<ReportItem> entry = entryFromDrop(data, place);
+    if (!entry)
+        return false;
+    change(std::nullopt, *entry, "Drop");
+    return true;
 }
 
 void CReportView::change(std::optional<ReportItem> before, std::optional<ReportItem> after, const QString& text)
@@ -404,17 +518,7 @@ void CReportView::PasteAt(const QPoint& place)
         m_services.ui.MessageBox(kPasteOverText);
         return;
     }
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    std::optional<ReportItem> entry;
-    if (auto copied = EntryFrom(data)) {
-        entry.emplace(*copied, place.y(), place.x());
-    } else if (data && data->hasText()) {
-        QString text = data->text();
-        text.replace('\r', ' ').replace('\n', ' ');
-        entry.emplace(place.y(), place.x(),
-                      velquist::CharacterSet::EncodeFromUtf8(m_doc.CharacterSet(), text.toStdString())
-                          .substr(0, ReportItem::kMaxTextLength));
-    }
+    std::optional<ReportItem> entry = entryFromDrop(QApplication::clipboard()->mimeData(), place);
     if (entry)
         change(std::nullopt, *entry, "Paste");
 }

@@ -79,6 +79,12 @@ public:
     void OnDumpReport();
     void OnOptions();
 
+    // A drop of entry data or text on a cell: moves `draggedHere` (an entry of this report
+    // being dragged) with the move action, else adds a copy (the entry format) or a user text
+    // (plain text). False, with nothing changed, outside the grid or onto another entry.
+    bool DropAt(const QPoint& place, const QMimeData* data, Qt::DropAction action,
+                const velquist::ReportItem* draggedHere);
+
     // The clipboard's form of an entry: its fields and text, by value.
     static QMimeData* MimeFor(const velquist::ReportItem& entry);
     static std::optional<velquist::ReportItem> EntryFrom(const QMimeData* data);
@@ -94,11 +100,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void makeFont();
     void rebuild();
     void ensureWidgetVisible(ReportEntryButton* button);
+    void startDrag(ReportEntryButton* button, velquist::ReportItem& entry);
+    // Whether a drag may end at a viewport point (inside the grid, not on another entry).
+    bool canDropAt(const QPoint& viewportPoint) const;
+    std::optional<velquist::ReportItem> entryFromDrop(const QMimeData* data, const QPoint& place) const;
     void placeButton(ReportEntryButton* button, const velquist::ReportItem& entry) const;
     void updateScrollBars();
     void change(std::optional<velquist::ReportItem> before, std::optional<velquist::ReportItem> after,
@@ -114,5 +127,7 @@ private:
     std::map<ReportEntryButton*, velquist::ReportItem*> m_buttons;
     QPoint m_clicked; // the cell of the last right click on the grid
     const velquist::ReportItem* m_current = nullptr; // the entry that had the focus last
+    const velquist::ReportItem* m_dragged = nullptr; // the entry this view is dragging
+    QPoint m_pressAt; // where the mouse went down on an entry
     int m_observer = 0;
 };
