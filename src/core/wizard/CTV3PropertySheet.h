@@ -62,7 +62,7 @@ public:
         int plumbing = 0; // bit 0 meter 1 ... bit 5 meter 6; 0 downstream of the meters
     };
     struct PulseOutput {
-        int source = 0;    // arm number 1..6, 0 not used
+        int source = 0; // arm number 1..6, 0 not used
         int selection = 0; // 0 the arm's total, n meter n
         int volumeType = 0;
         double pulsesPerUnit = 1.0;

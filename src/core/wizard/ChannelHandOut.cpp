@@ -19,9 +19,9 @@ constexpr int ProductPump = 1, FirstValve = 2, SecondValve = 3, Alarm = 4, Alarm
               InjectorPump = 9, InjectorSolenoid = 33, MeteredInjector = 57;
 }
 namespace InputFunction {
-constexpr int SecuritySwitch = 1, SecuritySwitch2 = 2, Permissive = 3, Permissive2 = 4, HighFlow = 5,
-              RemoteStart = 6, RemoteStopAll = 7, RemoteStop = 8, TransactionReset = 9, General = 10,
-              TicketTray = 11, BlockValveFeedback = 12, InjectorFeedback = 13, SystemPermissive1 = 37;
+constexpr int SecuritySwitch = 1, SecuritySwitch2 = 2, Permissive = 3, Permissive2 = 4, HighFlow = 5, RemoteStart = 6,
+              RemoteStopAll = 7, RemoteStop = 8, TransactionReset = 9, General = 10, TicketTray = 11,
+              BlockValveFeedback = 12, InjectorFeedback = 13, SystemPermissive1 = 37;
 }
 namespace AnalogFunction {
 constexpr int Temperature = 1, Density = 2, Pressure = 3, ControlValve = 4, GeneralOutput = 6;
@@ -30,10 +30,9 @@ constexpr int kAnalogOutputSignal = 4;
 constexpr int kDensityPulseFunction = 1;
 constexpr int kMeteredInjectorPulseFunction = 2; // + the metered injector's number
 // Meter codes of the shared transducers and of the control valve.
-constexpr int kMeterValveCode = 201, kTemperatureSourceCode = 402, kDensitySourceCode = 403,
-              kPressureSourceCode = 501;
-constexpr int kArmAddressCode = 701;       // System, + arm index
-constexpr int kInjectorCode = 810;         // System, + 3 x injector number: type, arm, plumbing
+constexpr int kMeterValveCode = 201, kTemperatureSourceCode = 402, kDensitySourceCode = 403, kPressureSourceCode = 501;
+constexpr int kArmAddressCode = 701; // System, + arm index
+constexpr int kInjectorCode = 810; // System, + 3 x injector number: type, arm, plumbing
 constexpr int kFirstBoardInjectorNumber = 4; // board injectors are numbered after the metered ones
 
 } // namespace
@@ -337,12 +336,9 @@ void ChannelHandOut::digitalInputs()
             for (int p = 0; p < m_sheet.ProductsOf(a); ++p)
                 input(InputFunction::BlockValveFeedback, a, 0, p);
         const std::pair<bool, int> options[] = {
-            {arm.highFlow, InputFunction::HighFlow},
-            {arm.remoteStart, InputFunction::RemoteStart},
-            {arm.remoteStop, InputFunction::RemoteStop},
-            {arm.transactionReset, InputFunction::TransactionReset},
-            {arm.ticketTray, InputFunction::TicketTray},
-            {arm.permissive, InputFunction::Permissive},
+            {arm.highFlow, InputFunction::HighFlow},       {arm.remoteStart, InputFunction::RemoteStart},
+            {arm.remoteStop, InputFunction::RemoteStop},   {arm.transactionReset, InputFunction::TransactionReset},
+            {arm.ticketTray, InputFunction::TicketTray},   {arm.permissive, InputFunction::Permissive},
             {arm.permissive2, InputFunction::Permissive2},
         };
         for (const auto& [set, function] : options)

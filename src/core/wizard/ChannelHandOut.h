@@ -25,7 +25,7 @@ struct ChannelUse {
     // Meter pulse trains have no function code: their inputs are fixed by the meters.
     enum MeterPulses { NotMeterPulses, FirstTrain, SecondTrain, SecurityTrain, DualTrains };
     Kind kind = DigitalOutput;
-    int point = 0;        // 0-based
+    int point = 0; // 0-based
     int functionCode = 0; // the Config code holding the function (0 for meter pulse inputs)
     int function = 0;
     MeterPulses meterPulses = NotMeterPulses;

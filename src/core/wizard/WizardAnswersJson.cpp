@@ -33,7 +33,8 @@ bool sameText(std::string_view a, std::string_view b)
 // Walks one JSON object, taking the keys it knows and refusing what it does not.
 class Reader {
 public:
-    Reader(const Json& object, std::string path, std::string& error) : m_object(object), m_path(std::move(path)), m_error(error)
+    Reader(const Json& object, std::string path, std::string& error)
+        : m_object(object), m_path(std::move(path)), m_error(error)
     {
         if (!object.is_object())
             fail(m_path.empty() ? "the answers must be a JSON object" : "must be an object");
@@ -54,7 +55,8 @@ public:
         if (const Json* v = find(key)) {
             std::int64_t n = 0;
             if (v->is_number_unsigned())
-                n = v->get<std::uint64_t>() > std::uint64_t(high) ? std::int64_t(high) + 1 : std::int64_t(v->get<std::uint64_t>());
+                n = v->get<std::uint64_t>() > std::uint64_t(high) ? std::int64_t(high) + 1
+                                                                  : std::int64_t(v->get<std::uint64_t>());
             else if (v->is_number_integer())
                 n = v->get<std::int64_t>();
             else
@@ -92,7 +94,8 @@ public:
         }
     }
     // An array of at most `most` objects, each read by `each`.
-    void Objects(const char* key, std::size_t most, const std::function<void(const Json&, const std::string&, std::size_t)>& each)
+    void Objects(const char* key, std::size_t most,
+                 const std::function<void(const Json&, const std::string&, std::size_t)>& each)
     {
         const Json* v = find(key);
         if (!v)

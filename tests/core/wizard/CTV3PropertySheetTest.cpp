@@ -112,8 +112,8 @@ TEST(CTV3PropertySheet, UsedCounts)
 {
     // A 3-product sequential arm with block valves and feedback, a side-stream arm with an
     // analog valve, injectors of every kind that uses a point.
-    Sheet s = SheetOf({4, 7}, {InjectorTypeList::kPiston, InjectorTypeList::kPistonWithFeedback,
-                               InjectorTypeList::kMetered, 3});
+    Sheet s = SheetOf(
+        {4, 7}, {InjectorTypeList::kPiston, InjectorTypeList::kPistonWithFeedback, InjectorTypeList::kMetered, 3});
     s.arms[0].type = 3;
     s.arms[0].blockValveOutputs = 1;
     s.arms[0].blockValveFeedback = true;
@@ -181,7 +181,8 @@ TEST(CTV3PropertySheet, FourMeteredInjectorsAndNoFifth)
     EXPECT_EQ(s.CheckInjectors(), "");
     s.arms[0].injectors = 5;
     s.injectors[4].type = InjectorTypeList::kMetered;
-    EXPECT_EQ(s.CheckInjectors(), "The maximum number of Metered Injectors (4) is already used. No more can be assigned.");
+    EXPECT_EQ(s.CheckInjectors(),
+              "The maximum number of Metered Injectors (4) is already used. No more can be assigned.");
 }
 
 // Six meters cannot sit on the base board (its meter capacity is three); three meters with
@@ -194,7 +195,8 @@ TEST(CTV3PropertySheet, MeteredInjectorRefusedWhenThePulseInputsAreTaken)
     EXPECT_EQ(s.PulseInputsUsed(), 6);
     s.arms[0].injectors = 1;
     s.injectors[0].type = InjectorTypeList::kMetered;
-    EXPECT_EQ(s.CheckInjectors(), "Pulse inputs requested (7) exceed those available (6). Reduce the metered injectors.");
+    EXPECT_EQ(s.CheckInjectors(),
+              "Pulse inputs requested (7) exceed those available (6). Reduce the metered injectors.");
 }
 
 TEST(CTV3PropertySheet, BoardInjectorsLowerTheCapacityAndAnEleventhIsRefused)
@@ -220,7 +222,7 @@ TEST(CTV3PropertySheet, ArmTypeChoicesFollowTheMetersLeft)
     Sheet s = SheetOf({1, 1});
     s.extendedBoard = false; // three meters, two taken
     EXPECT_EQ(s.LastArmTypeChoice(2), ArmTypeList::kLastSequential); // one left: no side-stream
-    EXPECT_EQ(s.LastArmTypeChoice(1), 8);                            // its own and the one left
+    EXPECT_EQ(s.LastArmTypeChoice(1), 8); // its own and the one left
     s.extendedBoard = true;
     EXPECT_EQ(s.LastArmTypeChoice(0), 11); // five meters left: up to a 5-product ratio arm
     EXPECT_EQ(SheetOf({}).LastArmTypeChoice(0), ArmTypeList::kLastRatio);

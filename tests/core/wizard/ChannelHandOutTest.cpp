@@ -70,6 +70,8 @@ TEST(ChannelHandOut, SmallSiteCodeByCode)
         int directory, code, index;
         std::variant<int, const char*> value;
     };
+    // One line per group of codes, as the hand-out writes them.
+    // clang-format off
     const Expected expected[] = {
         // arm addresses, arm layout (the side-stream arm is type 3 with two products)
         {SY, 701, 0, 1}, {SY, 702, 0, 2}, {CF, 1, 0, 2}, {CF, 2, 0, 0}, {CF, 3, 0, 1}, {CF, 4, 0, 3}, {CF, 5, 0, 2},
@@ -101,6 +103,7 @@ TEST(ChannelHandOut, SmallSiteCodeByCode)
         // alarm output; then the inputs after the feedback input
         {CF, 553, 0, 4}, {CF, 329, 0, 8}, {CF, 330, 0, 0}, {CF, 333, 0, 1},
     };
+    // clang-format on
     const ChannelHandOut h(SmallSite());
     const auto& writes = h.Writes();
     ASSERT_EQ(writes.size(), std::size(expected));

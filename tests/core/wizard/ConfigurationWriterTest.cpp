@@ -41,7 +41,8 @@ TEST(ConfigurationWriter, CancelChangesOnlyThePort)
     EXPECT_EQ(doc->Port(), 1);
     // The port is the four bytes at 74; everything else is the same.
     ASSERT_EQ(before.size(), after.size());
-    EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + 74, after.begin() + 78), (std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + 74, after.begin() + 78),
+              (std::vector<std::uint8_t>{1, 0, 0, 0}));
     std::fill(before.begin() + 74, before.begin() + 78, 0);
     std::fill(after.begin() + 74, after.begin() + 78, 0);
     EXPECT_EQ(before, after);
@@ -65,7 +66,7 @@ TEST(ConfigurationWriter, FinishWritesWhatTheDocumentHoldsAndNamesTheRest)
     EXPECT_EQ(value(CDirectory::Config, 5), "2");
     EXPECT_EQ(value(CDirectory::Meter, 201, 0), "0");
     EXPECT_EQ(value(CDirectory::Meter, 201, 7), "2"); // arm 2 meter 2: the analog valve
-    EXPECT_EQ(value(CDirectory::Config, 301), "");  // input 0 is handed out last
+    EXPECT_EQ(value(CDirectory::Config, 301), ""); // input 0 is handed out last
 
     // The fixture's definitions hold few of the codes: the others are named, in writing order.
     ASSERT_FALSE(missing.empty());
