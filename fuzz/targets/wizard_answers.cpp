@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     CTV3PropertySheet sheet;
     std::string error;
-    const bool read = WizardAnswersJson::Read(std::string_view(reinterpret_cast<const char*>(data), size), sheet, error);
+    const bool read =
+        WizardAnswersJson::Read(std::string_view(reinterpret_cast<const char*>(data), size), sheet, error);
     FUZZ_CHECK(read == error.empty());
     if (!read || !AnswerCheck::Check(sheet).empty())
         return 0;
