@@ -19,6 +19,7 @@ using velquist::InjectorTypeList;
 CTV3AdditiveDlg::CTV3AdditiveDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, int injector)
     : CTV3Page(sheet, ui), m_injector(injector)
 {
+    setSubTitle("The injector's type, its pump output and the meters whose product it injects into.");
     m_type = new QComboBox;
     m_type->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pump = new QCheckBox("Assign Additive Pump Output for this additive");
@@ -33,6 +34,7 @@ CTV3AdditiveDlg::CTV3AdditiveDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, int
     m_outputs = new QLabel;
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow("Injector Type:", m_type);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -24,6 +24,7 @@ CTV3ArmCfgDlg::CTV3ArmCfgDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, int arm
     m_remaining = new QLabel;
 
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QString::asprintf("Arm %d Type:", arm + 1), m_type);
     form->addRow("Address:", m_address);
     auto* injectorRow = new QHBoxLayout;

@@ -16,7 +16,6 @@ CTV3ArmDetailDlg::CTV3ArmDetailDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, i
     : CTV3Page(sheet, ui), m_arm(arm)
 {
     setTitle(QString::asprintf("Arm #%d Configuration Detail", arm + 1));
-    m_typeText = new QLabel;
     m_dualPulse = new QCheckBox("Dual Pulse Transmitter");
     m_security = new QCheckBox("Transmitter Security (/A)");
     m_pump = new QCheckBox("Product Pump Output");
@@ -47,7 +46,6 @@ CTV3ArmDetailDlg::CTV3ArmDetailDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, i
         inputLayout->addWidget(order[i], i % 4, i / 4);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_typeText);
     layout->addWidget(pulses);
     layout->addWidget(outputs);
     layout->addWidget(inputs);
@@ -74,7 +72,6 @@ void CTV3ArmDetailDlg::Load()
     if (sequential && arm.blockValveOutputs < 0)
         arm.blockValveOutputs = 1;
     setSubTitle(QString::fromStdString(ArmTypeList::Text(arm.type)));
-    m_typeText->setText(QString::fromStdString(ArmTypeList::Text(arm.type)));
     m_dualPulse->setChecked(m_sheet.dualPulse);
     m_dualPulse->setEnabled(m_arm == 0);
     m_security->setChecked(m_sheet.transmitterSecurity);

@@ -3,7 +3,6 @@
 #include "wizard/CTV3Page.h"
 
 class QCheckBox;
-class QLabel;
 
 // The options of one arm: its pump, block valves and inputs; on arm 1's page also the
 // sheet-wide pulse transmitter options. Next runs the I/O check.
@@ -28,7 +27,6 @@ private:
     void enableSecurity();
 
     int m_arm;
-    QLabel* m_typeText;
     QCheckBox* m_dualPulse;
     QCheckBox* m_security;
     QCheckBox* m_pump;

@@ -22,6 +22,7 @@ CTV3ConfirmDlg::CTV3ConfirmDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, const
     : CTV3Page(sheet, ui), m_doc(doc)
 {
     setTitle("New Tarnvale III Wizard Confirmation");
+    setSubTitle("The arms and the I/O channels they are given. Back changes any answer.");
     m_arms = new QLabel;
     m_totals = new QLabel;
     m_summary = new QTreeWidget;

@@ -25,7 +25,6 @@ constexpr int Meter::*kSources[3] = {&Meter::temperatureSource, &Meter::densityS
 CTV3MeterRunDlg::CTV3MeterRunDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, int arm, int meter)
     : CTV3Page(sheet, ui), m_arm(arm), m_meter(meter)
 {
-    m_typeText = new QLabel;
     auto* valveBox = new QGroupBox("Control Valve");
     auto* valveLayout = new QVBoxLayout(valveBox);
     m_valve = new QButtonGroup(this);
@@ -43,7 +42,6 @@ CTV3MeterRunDlg::CTV3MeterRunDlg(CTV3PropertySheet& sheet, velquist::Ui& ui, int
     grid->addWidget(kindGroup(m_kinds[1], "Density Transducer", {"N/A", "4-20mA", "1-5V", "Freq.", "Share:"}), 1, 0);
     grid->addWidget(kindGroup(m_kinds[2], "Pressure Transducer", {"N/A", "4-20mA", "1-5V", "Share:"}), 1, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_typeText);
     layout->addLayout(grid);
     layout->addStretch();
 }
@@ -77,7 +75,6 @@ void CTV3MeterRunDlg::Load()
     setTitle(ArmTypeList::Meters(type) > 1 ? QString::asprintf("Arm #%d Meter %d Detail", m_arm + 1, m_meter + 1)
                                            : QString::asprintf("Arm #%d Meter Detail", m_arm + 1));
     setSubTitle(QString::fromStdString(ArmTypeList::Text(type)));
-    m_typeText->setText(QString::fromStdString(ArmTypeList::Text(type)));
     const Meter& meter = m_sheet.arms[std::size_t(m_arm)].meters[std::size_t(m_meter)];
     m_valve->button(meter.valve)->setChecked(true);
     fillShareLists();

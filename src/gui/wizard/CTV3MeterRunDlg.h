@@ -5,7 +5,6 @@
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 
 // The control valve and the transducers of one meter of one arm. A shared transducer names
 // the meter it shares; Next refuses more than six analog channels.
@@ -39,7 +38,6 @@ private:
 
     int m_arm;
     int m_meter;
-    QLabel* m_typeText;
     QButtonGroup* m_valve;
     Kind m_kinds[3];
 };

@@ -47,6 +47,7 @@ CTV3MiscDlg::CTV3MiscDlg(CTV3PropertySheet& sheet, velquist::Ui& ui) : CTV3Page(
     for (int i = 0; i < 6; ++i)
         inputGrid->addWidget(inputBoxes[i], i % 3, i / 3);
     auto* inputCount = new QFormLayout;
+    inputCount->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     inputCount->addRow("General Purpose:", m_generalInputs);
     inputGrid->addLayout(inputCount, 3, 0);
 
@@ -55,11 +56,13 @@ CTV3MiscDlg::CTV3MiscDlg(CTV3PropertySheet& sheet, velquist::Ui& ui) : CTV3Page(
     outputGrid->addWidget(m_alarm, 0, 0);
     outputGrid->addWidget(m_alarm2, 1, 0);
     auto* outputCount = new QFormLayout;
+    outputCount->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     outputCount->addRow("General Purpose:", m_generalOutputs);
     outputGrid->addLayout(outputCount, 2, 0);
 
     auto* analog = new QGroupBox("Shared Analog Outputs");
     auto* analogCount = new QFormLayout(analog);
+    analogCount->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     analogCount->addRow("General Purpose:", m_generalAnalog);
 
     auto* layout = new QVBoxLayout(this);
