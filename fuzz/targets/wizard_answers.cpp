@@ -16,6 +16,26 @@
 
 using namespace velquist;
 
+namespace {
+
+// A point that exists on the boards fitted: the base board's, the extended board's (with it),
+// and the additive boards', which are numbered after the extended board's in either case.
+bool Fitted(const CTV3PropertySheet& sheet, const ChannelUse& use)
+{
+    const int n = use.point, boards = sheet.additiveBoards;
+    switch (use.kind) {
+    case ChannelUse::PulseInput: return n >= 0 && n < sheet.PulseInputsAvailable();
+    case ChannelUse::AnalogChannel: return n >= 0 && n < CTV3PropertySheet::kAnalogChannels;
+    case ChannelUse::DigitalInput:
+        return n >= 0 && (n < (sheet.extendedBoard ? 23 : 11) || (n >= 23 && n < 23 + 10 * boards));
+    case ChannelUse::DigitalOutput:
+        return n >= 0 && (n < (sheet.extendedBoard ? 38 : 14) || (n >= 38 && n < 38 + 20 * boards));
+    }
+    return false;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CTV3PropertySheet sheet;
@@ -30,14 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::pair<int, int>> points;
     for (const ChannelUse& use : handOut.Uses()) {
         FUZZ_CHECK(points.insert({use.kind, use.point}).second);
-        int limit = 0;
-        switch (use.kind) {
-        case ChannelUse::PulseInput: limit = sheet.PulseInputsAvailable(); break;
-        case ChannelUse::AnalogChannel: limit = CTV3PropertySheet::kAnalogChannels; break;
-        case ChannelUse::DigitalInput: limit = (sheet.extendedBoard ? 23 : 11) + 10 * sheet.additiveBoards; break;
-        case ChannelUse::DigitalOutput: limit = (sheet.extendedBoard ? 38 : 14) + 20 * sheet.additiveBoards; break;
-        }
-        FUZZ_CHECK(use.point >= 0 && use.point < limit);
+        FUZZ_CHECK(Fitted(sheet, use));
     }
     FUZZ_CHECK(!HandOutSummary::Text(HandOutSummary::Lines(handOut, nullptr)).empty());
     return 0;
