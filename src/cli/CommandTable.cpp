@@ -12,6 +12,7 @@
 #include "commands/CmdEqRead.h"
 #include "commands/CmdEqShow.h"
 #include "commands/CmdIdentify.h"
+#include "commands/CmdNew.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
 #include "commands/CmdSend.h"
@@ -49,6 +50,7 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdDiff>},
         {"", make<CmdVerify>},
         {"", make<CmdCalc>},
+        {"", make<CmdNew>},
         {"eq", make<CmdEqShow>},
         {"eq", make<CmdEqImport>},
         {"eq", make<CmdEqCheck>},

@@ -659,6 +659,8 @@ velquist::CDocument* CMainFrame::NewDocument(const DocumentTemplate& row)
     while (taken(n))
         ++n;
     doc->SetTitle(toStd(row.TitleBase()) + std::to_string(n));
+    if (row.prepareNew)
+        row.prepareNew(*doc, m_services, this);
     return addDocument(row, std::move(doc)).document.get();
 }
 

@@ -8,6 +8,7 @@
 #include "model/DefinitionSource.h"
 #include "ui/Ui.h"
 #include "views/CSplitterFrame.h"
+#include "wizard/CTV3Wizard.h"
 
 #include <QStringList>
 
@@ -37,6 +38,10 @@ DocumentTemplate configurationRow()
     };
     row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
         return new CSplitterFrame(static_cast<velquist::CTarn3Doc&>(doc), services);
+    };
+    // File New lays the configuration out with the wizard.
+    row.prepareNew = [](velquist::CDocument& doc, AppServices& services, QWidget* parent) {
+        CTV3Wizard::RunFor(static_cast<velquist::CTarn3Doc&>(doc), services, parent);
     };
     return row;
 }
