@@ -1,11 +1,14 @@
 // Reads every value of a full six-arm configuration from velquist-sim and compares the time it
 // takes with the pure line time of the bytes exchanged, the physical limit of the line. A
 // second, unpaced run gives the program's own CPU time per command. Then the same for the
-// dump of an equation set of 150 lines (one binary packet per line).
+// dump of an equation set of 150 lines (one binary packet per line) and of a driver database
+// of 500 cards (packets of up to 507 bytes).
 //
 //   velquist_wire_bench [--sim PATH] [--baud 38400]
 
 #include "comm/PortRegistry.h"
+#include "database/CDatabase.h"
+#include "database/HidKey.h"
 #include "document/CTarn3Doc.h"
 #include "equations/CEquation.h"
 #include "equations/CEquationDoc.h"
@@ -15,6 +18,8 @@
 #include "platform/ProfileFile.h"
 #include "platform/SerialStreamFactory.h"
 #include "retrieval/DownloadErrorLog.h"
+#include "text/Format.h"
+#include "transfer/DatabaseTransfer.h"
 #include "transfer/DeviceConnection.h"
 #include "transfer/EquationTransfer.h"
 #include "transfer/ParameterTransfer.h"
@@ -27,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
@@ -211,8 +217,39 @@ void fillEquationSet(CEquationDoc& set)
     }
 }
 
+// One image transfer of a kind to the controller the definitions were built from, timed.
+using ImageDump = std::function<TransferOutcome(TargetChooser& chooser, Ui& ui, Progress& progress)>;
+RunResult imageDump(const fs::path& dir, const fs::path& link, int baud, const ImageDump& dump);
+
 // Dumps the equation set to the controller the definitions were built from.
 RunResult equationDump(const fs::path& dir, const fs::path& link, int baud)
+{
+    CEquationDoc set;
+    fillEquationSet(set);
+    return imageDump(dir, link, baud, [&](TargetChooser& chooser, Ui& ui, Progress& progress) {
+        return EquationTransfer(chooser, ui).DumpToDevice(set, progress);
+    });
+}
+
+// 500 cards "0030712..,Driver 0001,Depot North,Contractor,0001", 49 characters each: a
+// site's whole list, about 25 kilobytes in 50 packets.
+void fillDatabase(CDatabase& db)
+{
+    db.OnNewDocument();
+    for (int n = 1; n <= 500; ++n)
+        db.InsertSorted(HidKey::Build(7, 0x1200 + n) + Format(",Driver %04d,Depot North,Contractor,%04d", n, n));
+}
+
+RunResult databaseDump(const fs::path& dir, const fs::path& link, int baud)
+{
+    CDatabase db;
+    fillDatabase(db);
+    return imageDump(dir, link, baud, [&](TargetChooser& chooser, Ui& ui, Progress& progress) {
+        return DatabaseTransfer(chooser, ui).DumpToDevice(db, progress);
+    });
+}
+
+RunResult imageDump(const fs::path& dir, const fs::path& link, int baud, const ImageDump& dump)
 {
     QuietUi ui;
     ProfileFile settings(dir / "VQ3X.INI");
@@ -227,13 +264,11 @@ RunResult equationDump(const fs::path& dir, const fs::path& link, int baud)
     doc.OnNewDocument();
     doc.SetPort(1);
     doc.SetProtocol(CTarn3Doc::Minicomputer);
-    CEquationDoc set;
-    fillEquationSet(set);
     TargetChooser chooser({&doc}, ports, ui);
     NoProgress progress;
     const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    r.ok = EquationTransfer(chooser, ui).DumpToDevice(set, progress) == TransferOutcome::Complete;
+    r.ok = dump(chooser, ui, progress) == TransferOutcome::Complete;
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.cpu = cpuSeconds() - cpu0;
     return r;
@@ -274,13 +309,14 @@ int main(int argc, char** argv)
     const fs::path dir = fs::temp_directory_path() / ("velquist-wire-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
 
-    RunResult unpaced, paced, eqUnpaced, eqPaced;
+    RunResult unpaced, paced, eqUnpaced, eqPaced, dbUnpaced, dbPaced;
     {
         Sim sim;
         if (!startSim(sim, simPath, dir / "link", false))
             return std::cerr << "the simulator did not start\n", 1;
         unpaced = readAll(dir, dir / "link", baud);
         eqUnpaced = equationDump(dir, dir / "link", baud);
+        dbUnpaced = databaseDump(dir, dir / "link", baud);
     }
     {
         Sim sim;
@@ -288,13 +324,17 @@ int main(int argc, char** argv)
             return std::cerr << "the simulator did not start\n", 1;
         paced = readAll(dir, dir / "link", baud);
         eqPaced = equationDump(dir, dir / "link", baud);
+        dbPaced = databaseDump(dir, dir / "link", baud);
     }
     fs::remove_all(dir);
     if (!unpaced.ok || !paced.ok)
         return std::cerr << "read all failed\n", 1;
     if (!eqUnpaced.ok || !eqPaced.ok)
         return std::cerr << "equation dump failed\n", 1;
+    if (!dbUnpaced.ok || !dbPaced.ok)
+        return std::cerr << "database dump failed\n", 1;
     report("read all", paced, unpaced, baud);
     report("equation dump", eqPaced, eqUnpaced, baud);
+    report("database dump", dbPaced, dbUnpaced, baud);
     return 0;
 }
