@@ -51,10 +51,7 @@ struct ViewEnv {
             cells << (view->item(r, c) ? view->item(r, c)->text() : QString("<none>"));
         return cells;
     }
-    void Key(int key)
-    {
-        QTest::keyClick(view.get(), Qt::Key(key));
-    }
+    void Key(int key) { QTest::keyClick(view.get(), Qt::Key(key)); }
 };
 
 } // namespace
@@ -165,17 +162,35 @@ void TstDatabaseView::dialogChecks_data()
     QTest::addColumn<QString>("field3");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("record");
-    QTest::newRow("taken, upper-cased") << "ab12" << "7" << "Smith" << "" << "" << "AB12,Smith,,,0007";
-    QTest::newRow("74 characters") << QString(60, 'A') << "1" << QString(10, 'x') << "" << ""
-                                   << QString(60, 'A') + "," + QString(10, 'x') + ",,,0001";
-    QTest::newRow("75 characters") << QString(60, 'A') << "1" << QString(10, 'x') << "y"
-                                   << DatabaseRecord::kTooLongText << "";
-    QTest::newRow("empty key") << "  " << "1" << "" << "" << DatabaseRecord::kKeyEmptyText << "";
-    QTest::newRow("letter G") << "12G" << "1" << "" << "" << DatabaseRecord::kKeyNotHexText << "";
-    QTest::newRow("PIN range") << "12" << "10000" << "" << "" << DatabaseRecord::kPinRangeText << "";
-    QTest::newRow("line break in field 3") << "12" << "1" << "" << "a\nb" << DatabaseRecord::kSeparatorText << "";
-    QTest::newRow("not in the code page") << "12" << "1" << QString::fromUtf8("中") << ""
-                                          << DatabaseRecord::kCharacterText << "";
+    QTest::newRow("taken, upper-cased") << "ab12"
+                                        << "7"
+                                        << "Smith"
+                                        << ""
+                                        << ""
+                                        << "AB12,Smith,,,0007";
+    QTest::newRow("74 characters") << QString(60, 'A') << "1" << QString(10, 'x') << ""
+                                   << "" << QString(60, 'A') + "," + QString(10, 'x') + ",,,0001";
+    QTest::newRow("75 characters") << QString(60, 'A') << "1" << QString(10, 'x') << "y" << DatabaseRecord::kTooLongText
+                                   << "";
+    QTest::newRow("empty key") << "  "
+                               << "1"
+                               << ""
+                               << "" << DatabaseRecord::kKeyEmptyText << "";
+    QTest::newRow("letter G") << "12G"
+                              << "1"
+                              << ""
+                              << "" << DatabaseRecord::kKeyNotHexText << "";
+    QTest::newRow("PIN range") << "12"
+                               << "10000"
+                               << ""
+                               << "" << DatabaseRecord::kPinRangeText << "";
+    QTest::newRow("line break in field 3") << "12"
+                                           << "1"
+                                           << ""
+                                           << "a\nb" << DatabaseRecord::kSeparatorText << "";
+    QTest::newRow("not in the code page")
+        << "12"
+        << "1" << QString::fromUtf8("中") << "" << DatabaseRecord::kCharacterText << "";
 }
 
 void TstDatabaseView::dialogChecks()

@@ -17,11 +17,10 @@ CLI::App* CmdDatabaseDump::Register(CLI::App& parent)
 
 int CmdDatabaseDump::Run(CliSession& session)
 {
-    return ImageTransferCommand::Dump(session, DocumentKinds::kDatabase, m_in,
-                                      [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
-                                          return DatabaseTransfer(chooser, session.Ui())
-                                              .DumpToDevice(static_cast<const CDatabase&>(doc), progress);
-                                      });
+    return ImageTransferCommand::Dump(
+        session, DocumentKinds::kDatabase, m_in, [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
+            return DatabaseTransfer(chooser, session.Ui()).DumpToDevice(static_cast<const CDatabase&>(doc), progress);
+        });
 }
 
 } // namespace velquist::cli

@@ -17,11 +17,10 @@ CLI::App* CmdDatabaseRead::Register(CLI::App& parent)
 
 int CmdDatabaseRead::Run(CliSession& session)
 {
-    return ImageTransferCommand::Read(session, DocumentKinds::kDatabase, m_out,
-                                      [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
-                                          return DatabaseTransfer(chooser, session.Ui())
-                                              .ReadFromDevice(static_cast<CDatabase&>(doc), progress);
-                                      });
+    return ImageTransferCommand::Read(
+        session, DocumentKinds::kDatabase, m_out, [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
+            return DatabaseTransfer(chooser, session.Ui()).ReadFromDevice(static_cast<CDatabase&>(doc), progress);
+        });
 }
 
 } // namespace velquist::cli

@@ -114,7 +114,8 @@ DatabaseCsvImport::Result DatabaseCsvImport::Import(std::string_view csv, CDatab
             refuse(DatabaseRecord::kCharacterText);
             continue;
         }
-        const std::string message = DatabaseRecord::Check(cell[Key], cell[Pin], cell[Field1], cell[Field2], cell[Field3]);
+        const std::string message =
+            DatabaseRecord::Check(cell[Key], cell[Pin], cell[Field1], cell[Field2], cell[Field3]);
         if (!message.empty()) {
             refuse(message);
             continue;

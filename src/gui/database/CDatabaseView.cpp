@@ -347,8 +347,7 @@ bool CDatabaseView::Render(QPagedPaintDevice& device) const
             lines = 0;
         }
         for (int field = 0; field < 4; ++field)
-            painter.drawText(field * 14 * m, y + metrics.ascent(),
-                             fromController(CDatabase::GetField(record, field)));
+            painter.drawText(field * 14 * m, y + metrics.ascent(), fromController(CDatabase::GetField(record, field)));
         y += lineHeight;
         ++lines;
     }

@@ -45,11 +45,14 @@ TEST(CDatabase, GetField)
         int n;
         const char* field;
     } cases[] = {
-        {"1AB,Smith,  Depot 4,,0042", 0, "1AB"}, {"1AB,Smith,  Depot 4,,0042", 1, "Smith"},
+        {"1AB,Smith,  Depot 4,,0042", 0, "1AB"},
+        {"1AB,Smith,  Depot 4,,0042", 1, "Smith"},
         {"1AB,Smith,  Depot 4,,0042", 2, "Depot 4"}, // leading blanks removed
-        {"1AB,Smith,  Depot 4,,0042", 3, ""},        {"1AB,Smith,  Depot 4,,0042", 4, "0042"},
+        {"1AB,Smith,  Depot 4,,0042", 3, ""},
+        {"1AB,Smith,  Depot 4,,0042", 4, "0042"},
         {"1AB,Smith,  Depot 4,,0042", 5, ""}, // fewer fields
-        {"", 0, ""},                                 {"  1AB", 0, "1AB"},
+        {"", 0, ""},
+        {"  1AB", 0, "1AB"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDatabase::GetField(c.record, c.n), c.field) << c.record << " field " << c.n;
@@ -106,9 +109,9 @@ TEST(HidKey, KeysFromFacilityAndCard)
         int facility, card;
         const char* key;
     } cases[] = {
-        {7, 0, "003070000"},    // three one-bits: parity 1
+        {7, 0, "003070000"}, // three one-bits: parity 1
         {0, 4096, "003001000"}, // bit 12 of the card counts
-        {3, 0, "002030000"},    // two one-bits: parity 0
+        {3, 0, "002030000"}, // two one-bits: parity 0
         {0, 0x0FFF, "002000FFF"}, // bits below 12 do not count
         {255, 65535, "002FFFFFF"},
     };
@@ -143,7 +146,7 @@ TEST(DatabaseRecord, DialogChecksInOrder)
     } cases[] = {
         {"1ab", "42", "Smith", "", "", ""},
         {"  1ab", "", "", "", "", ""}, // leading blanks ignored; an empty PIN is 0
-        {k60, "1", "12345", "12345", "", ""},                     // 60 + 4 + 10 = 74
+        {k60, "1", "12345", "12345", "", ""}, // 60 + 4 + 10 = 74
         {k60, "1", "12345", "12345", "1", DatabaseRecord::kTooLongText}, // 75
         {"", "1", "", "", "", DatabaseRecord::kKeyEmptyText},
         {"   ", "1", "", "", "", DatabaseRecord::kKeyEmptyText},

@@ -48,11 +48,9 @@ TEST(DatabaseImage, ParseWalksToTheFirstEmptyText)
 
 TEST(DatabaseImage, ParseRefusesWhatAFileCouldNotHold)
 {
-    for (const Bytes& image : {Bytes{'A', 0, 'B', '\r', 'C', 0, 0}, [] {
-             Bytes b(256, 'A');
-             b.push_back(0);
-             return b;
-         }()}) {
+    Bytes longRecord(256, 'A');
+    longRecord.push_back(0);
+    for (const Bytes& image : {Bytes{'A', 0, 'B', '\r', 'C', 0, 0}, longRecord}) {
         CDatabase db;
         std::string message;
         EXPECT_FALSE(DatabaseImage::Parse(image, db, message));
@@ -64,21 +62,22 @@ TEST(DatabaseImage, ParseRefusesWhatAFileCouldNotHold)
 TEST(DatabaseCsvImport, RowsCheckedAsTheDialogChecksThem)
 {
     const std::string csv = "\xEF\xBB\xBFPIN,id number,Name,Field #2\r\n"
-                            "42,ab12,\"Smith, J\",Depot\r\n"    // comma in a field: refused
-                            "7,ab12,Smith,\"Depot 4\"\r\n"      // taken, key upper-cased
-                            "\r\n"                              // blank lines are skipped
-                            ",1,Jones,\r\n"                     // an empty PIN is 0
-                            "10000,1C,Brown,\r\n"               // PIN out of range
-                            "1,XYZ,Green,\r\n"                  // not hexadecimal
-                            "1,2\r\n"                           // too few cells
-                            "5,3D,M\xC3\xBCller,\r\n"           // in the code page
-                            "5,3E,\xE4\xB8\xAD,\r\n";           // not in it
+                            "42,ab12,\"Smith, J\",Depot\r\n" // comma in a field: refused
+                            "7,ab12,Smith,\"Depot 4\"\r\n" // taken, key upper-cased
+                            "\r\n" // blank lines are skipped
+                            ",1,Jones,\r\n" // an empty PIN is 0
+                            "10000,1C,Brown,\r\n" // PIN out of range
+                            "1,XYZ,Green,\r\n" // not hexadecimal
+                            "1,2\r\n" // too few cells
+                            "5,3D,M\xC3\xBCller,\r\n" // in the code page
+                            "5,3E,\xE4\xB8\xAD,\r\n"; // not in it
     CDatabase db;
     db.InsertSorted("0,,,,0000");
     const DatabaseCsvImport::Result r = DatabaseCsvImport::Import(csv, db);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.imported, 3);
-    EXPECT_EQ(db.Records(), (Records{"0,,,,0000", "1,Jones,,,0000", "3D,M\xFCller,,,0005", "AB12,Smith,Depot 4,,0007"}));
+    EXPECT_EQ(db.Records(),
+              (Records{"0,,,,0000", "1,Jones,,,0000", "3D,M\xFCller,,,0005", "AB12,Smith,Depot 4,,0007"}));
     EXPECT_EQ(r.refused, (std::vector<std::string>{
                              std::string("line 2: ") + DatabaseRecord::kSeparatorText,
                              std::string("line 6: ") + DatabaseRecord::kPinRangeText,

@@ -242,7 +242,9 @@ TEST(DatabaseTransfer, ReadFailuresTakeNoRecords)
          "The driver database in the Tarnvale III is 65001 bytes long; at most 65000 bytes can be read."},
         {"short first reply",
          [](DatabaseFixture& f) {
-             f.binary = [](const Bytes& r) -> std::optional<Bytes> { return ImageTransferFixture::Reply(r, 0, {0, 0}); };
+             f.binary = [](const Bytes& r) -> std::optional<Bytes> {
+                 return ImageTransferFixture::Reply(r, 0, {0, 0});
+             };
          },
          "Error on COM1: - Protocol error in response"}, // the port names non-refusals itself
     };
