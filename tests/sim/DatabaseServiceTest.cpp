@@ -119,3 +119,36 @@ TEST(DatabaseServiceTest, CardsAreKeptInTheStateFileAsTexts)
     ASSERT_TRUE(state.Load(line, error)) << error;
     EXPECT_EQ(ReadBack(*line.ControllerAt(1)), image);
 }
+
+TEST(DatabaseServiceTest, AMalformedCardListRefusesTheStateFile)
+{
+    const char* sections[] = {
+        R"({"image": "00"})", // not the card list
+        R"({"records": ["A", 7]})", // not a text
+        R"({"records": [""]})", // an empty record would end the list
+        R"({"records": ["\u4e2d"]})", // above U+00FF
+    };
+    for (const char* section : sections) {
+        SCOPED_TRACE(section);
+        test::TempDir dir;
+        const auto path = dir / "state.json";
+        std::string error;
+        {
+            Line line;
+            ASSERT_TRUE(line.AddController(ControllerSettings{{1}}, error)) << error;
+            StateFile state(path);
+            ASSERT_TRUE(state.Load(line, error)) << error;
+            ASSERT_TRUE(state.Save(line, error)) << error;
+        }
+        std::ifstream in(path);
+        nlohmann::json saved = nlohmann::json::parse(in);
+        in.close();
+        saved["controllers"][0]["database"] = nlohmann::json::parse(section);
+        std::ofstream(path) << saved.dump();
+        Line line;
+        ASSERT_TRUE(line.AddController(ControllerSettings{{1}}, error)) << error;
+        StateFile state(path);
+        EXPECT_FALSE(state.Load(line, error));
+        EXPECT_NE(error.find("\"database\""), std::string::npos) << error;
+    }
+}
