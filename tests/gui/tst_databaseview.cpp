@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <fstream>
+
 using namespace velquist;
 
 namespace {
@@ -68,6 +70,7 @@ private slots:
     void dialogChecks();
     void hidEntryBuildsTheKey();
     void findSearchesWholeRecords();
+    void importsCardsFromCsvAndNamesTheRefusedRows();
     void printsToPdf();
     void menuCommandsReachTheView();
 };
@@ -278,6 +281,27 @@ void TstDatabaseView::findSearchesWholeRecords()
     find->searchBox()->setEditText("north");
     find->findButton()->click();
     QCOMPARE(e.gui.ui.messages.size(), std::size_t(2));
+}
+
+void TstDatabaseView::importsCardsFromCsvAndNamesTheRefusedRows()
+{
+    ViewEnv e({"B1,,,,0001"});
+    const auto csv = e.gui.folder() / "cards.csv";
+    std::ofstream(csv) << "PIN,ID Number,Name\n42,a2,Smith\n1,XYZ,Jones\n";
+    e.view->chooseCsvFile = [&] { return QString::fromStdString(csv.string()); };
+    QVERIFY(e.view->CanRun(Command::DatabaseImportCsv));
+    e.view->Run(Command::DatabaseImportCsv);
+    QCOMPARE(e.doc.Records(), (std::vector<std::string>{"A2,Smith,,,0042", "B1,,,,0001"}));
+    QVERIFY(e.doc.IsModified());
+    QCOMPARE(e.Column(0), QStringList({"A2", "B1", ""}));
+    QCOMPARE(e.gui.ui.messages,
+             std::vector<std::string>{std::string("1 cards imported.\n1 rows were refused:\nline 3: ") +
+                                      DatabaseRecord::kKeyNotHexText});
+    // A file that cannot be read imports nothing.
+    std::ofstream(csv) << "ID Number,Phone\n1,2\n";
+    e.view->Run(Command::DatabaseImportCsv);
+    QCOMPARE(e.doc.Records().size(), std::size_t(2));
+    QVERIFY(QString::fromStdString(e.gui.ui.messages.back()).startsWith("No cards were imported from "));
 }
 
 void TstDatabaseView::printsToPdf()
