@@ -511,11 +511,13 @@ void CMainFrame::savePlacement()
     p.flags = maximized ? WindowPlacement::kRestoreToMaximized : 0;
     p.showState = maximized ? WindowPlacement::kShowMaximized : WindowPlacement::kShowNormal;
     p.normal = normalGeometry();
-    auto& ini = m_services.settings;
-    keys::Set(ini, keys::kBarState, saveState().toBase64().toStdString());
-    keys::Set(ini, keys::kColorButtons, m_color ? 1 : 0);
-    keys::Set(ini, keys::kToolTips, m_toolTips ? 1 : 0);
-    keys::Set(ini, keys::kWindowPos, toStd(p.Format()));
+    // One save of the settings file for the four values.
+    m_services.settings.WriteStrings({
+        {keys::kBarState.section, keys::kBarState.key, saveState().toBase64().toStdString()},
+        {keys::kColorButtons.section, keys::kColorButtons.key, m_color ? "1" : "0"},
+        {keys::kToolTips.section, keys::kToolTips.key, m_toolTips ? "1" : "0"},
+        {keys::kWindowPos.section, keys::kWindowPos.key, toStd(p.Format())},
+    });
 }
 
 void CMainFrame::RequestClose()
@@ -857,8 +859,12 @@ void CMainFrame::addRecentFile(const QString& path)
         if (!f.isEmpty() && f != path)
             files << f;
     }
+    // The whole list in one save of the settings file.
+    std::vector<velquist::ProfileFile::Setting> list;
     for (int i = 0; i < count; ++i)
-        keys::Set(m_services.settings, keys::kRecentFile, i + 1, i < files.size() ? toStd(files[i]) : std::string());
+        list.push_back({keys::kRecentFile.section, keys::kRecentFile.Key(i + 1),
+                        i < files.size() ? toStd(files[i]) : std::string()});
+    m_services.settings.WriteStrings(list);
     updateRecentFiles();
 }
 
