@@ -4,6 +4,7 @@
 // request plus the time to write each request, summed over the commands, as a fraction of the
 // line time. The command line's path (its console progress) and the desktop's (the progress
 // window, driven offscreen) run in the same simulator session, so the two compare directly.
+// The transfers: read all, the dump of an equation set and of a driver database of 500 cards.
 // A second, unpaced run gives the CPU time per command. Then the file rows: open and save of
 // the full configuration read, and a new document (the definition load), as p90 of 30 runs.
 //
@@ -15,6 +16,8 @@
 
 #include "app/CProgressWnd.h"
 #include "comm/PortRegistry.h"
+#include "database/CDatabase.h"
+#include "database/HidKey.h"
 #include "console/ConsoleLine.h"
 #include "console/ConsoleProgress.h"
 #include "document/CTarn3Doc.h"
@@ -27,6 +30,8 @@
 #include "platform/ProfileFile.h"
 #include "platform/SerialStreamFactory.h"
 #include "retrieval/DownloadErrorLog.h"
+#include "text/Format.h"
+#include "transfer/DatabaseTransfer.h"
 #include "transfer/DeviceConnection.h"
 #include "transfer/EquationTransfer.h"
 #include "transfer/ParameterTransfer.h"
@@ -42,6 +47,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
@@ -300,8 +306,9 @@ void fillEquationSet(CEquationDoc& set)
     }
 }
 
-// Dumps the equation set to the controller the definitions were built from.
-RunResult equationDump(const Run& run)
+// One image transfer of a kind to the controller the definitions were built from, timed.
+using ImageDump = std::function<TransferOutcome(TargetChooser& chooser, Ui& ui, Progress& progress)>;
+RunResult imageDump(const Run& run, const ImageDump& dump)
 {
     RunResult r;
     Line line(run, r.line);
@@ -309,14 +316,38 @@ RunResult equationDump(const Run& run)
     doc.OnNewDocument();
     doc.SetPort(1);
     doc.SetProtocol(CTarn3Doc::Minicomputer);
-    CEquationDoc set;
-    fillEquationSet(set);
     TargetChooser chooser({&doc}, line.ports, line.ui);
     PathProgress progress(run.path);
-    timed(r, [&] {
-        return EquationTransfer(chooser, line.ui).DumpToDevice(set, progress.get()) == TransferOutcome::Complete;
-    });
+    timed(r, [&] { return dump(chooser, line.ui, progress.get()) == TransferOutcome::Complete; });
     return r;
+}
+
+// Dumps the equation set to the controller the definitions were built from.
+RunResult equationDump(const Run& run)
+{
+    CEquationDoc set;
+    fillEquationSet(set);
+    return imageDump(run, [&](TargetChooser& chooser, Ui& ui, Progress& progress) {
+        return EquationTransfer(chooser, ui).DumpToDevice(set, progress);
+    });
+}
+
+// 500 cards "0030712..,Driver 0001,Depot North,Contractor,0001", 49 characters each: a
+// site's whole list, about 25 kilobytes in 50 packets of up to 507 bytes.
+void fillDatabase(CDatabase& db)
+{
+    db.OnNewDocument();
+    for (int n = 1; n <= 500; ++n)
+        db.InsertSorted(HidKey::Build(7, 0x1200 + n) + Format(",Driver %04d,Depot North,Contractor,%04d", n, n));
+}
+
+RunResult databaseDump(const Run& run)
+{
+    CDatabase db;
+    fillDatabase(db);
+    return imageDump(run, [&](TargetChooser& chooser, Ui& ui, Progress& progress) {
+        return DatabaseTransfer(chooser, ui).DumpToDevice(db, progress);
+    });
 }
 
 // --- The table ------------------------------------------------------------------------------
@@ -405,7 +436,7 @@ bool fileRows(const fs::path& dir, const fs::path& full)
 }
 
 struct Session {
-    RunResult readAll, equationDump;
+    RunResult readAll, equationDump, databaseDump;
 };
 
 bool runSession(Run run, bool pace, const std::string& simPath, Session& cli, Session& desktop, const fs::path& keep)
@@ -416,9 +447,11 @@ bool runSession(Run run, bool pace, const std::string& simPath, Session& cli, Se
     run.path = Path::CommandLine;
     cli.readAll = readAll(run, pace ? keep / "full.T3X" : fs::path());
     cli.equationDump = equationDump(run);
+    cli.databaseDump = databaseDump(run);
     run.path = Path::Desktop;
     desktop.readAll = readAll(run);
     desktop.equationDump = equationDump(run);
+    desktop.databaseDump = databaseDump(run);
     return true;
 }
 
@@ -462,6 +495,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, RunResult Session::*> transfers[] = {
         {"read all", &Session::readAll},
         {"equation dump", &Session::equationDump},
+        {"database dump", &Session::databaseDump},
     };
     int status = 0;
     for (const Session* s : {&cliUnpaced, &desktopUnpaced, &cliPaced, &desktopPaced})

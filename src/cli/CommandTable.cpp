@@ -1,6 +1,10 @@
 #include "CommandTable.h"
 
 #include "commands/CmdCalc.h"
+#include "commands/CmdDatabaseDump.h"
+#include "commands/CmdDatabaseImportCsv.h"
+#include "commands/CmdDatabaseRead.h"
+#include "commands/CmdDatabaseShow.h"
 #include "commands/CmdDefsBuild.h"
 #include "commands/CmdDiff.h"
 #include "commands/CmdDefsList.h"
@@ -56,6 +60,10 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"eq", make<CmdEqCheck>},
         {"eq", make<CmdEqRead>},
         {"eq", make<CmdEqDump>},
+        {"database", make<CmdDatabaseShow>},
+        {"database", make<CmdDatabaseImportCsv>},
+        {"database", make<CmdDatabaseRead>},
+        {"database", make<CmdDatabaseDump>},
     };
     // clang-format on
     return rows;
@@ -66,6 +74,8 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
         {"eq", "Equation sets (.EQX): show, import and check them, read them from and dump them to the controller"},
+        {"database", "Driver databases (.3DB): show them, import cards from CSV, read them from and dump them to the "
+                     "controller"},
     };
     return groups;
 }

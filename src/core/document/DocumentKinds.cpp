@@ -1,5 +1,6 @@
 #include "document/DocumentKinds.h"
 
+#include "database/CDatabase.h"
 #include "document/CTarn3Doc.h"
 #include "equations/CEquationDoc.h"
 #include "model/DefinitionSource.h"
@@ -27,6 +28,13 @@ std::unique_ptr<CDocument> newEquationSet(const DocumentEnvironment& environment
     return doc;
 }
 
+std::unique_ptr<CDocument> newDatabase(const DocumentEnvironment& environment)
+{
+    auto doc = std::make_unique<CDatabase>(&environment.ui);
+    doc->OnNewDocument();
+    return doc;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -35,11 +43,13 @@ bool equalNoCase(std::string_view a, std::string_view b)
 }
 
 // One row per kind; a new kind adds its row here and its template in the window.
-const std::array<DocumentKind, 2> kKinds = {{
+const std::array<DocumentKind, 3> kKinds = {{
     {DocumentKinds::kConfiguration, ".T3X", "Tarnvale REZA Data File", "Tarnvale REZA Program Data File", "NEW_",
      &newConfiguration},
     {DocumentKinds::kEquationSet, ".EQX", "Velquist REZA Equation File", "TarnvaleREZA Equation File", "Prog",
      &newEquationSet},
+    {DocumentKinds::kDatabase, ".3DB", "Velquist REZA Database File", "TarnvaleREZA Database File", "DDB_",
+     &newDatabase},
 }};
 
 } // namespace

@@ -218,6 +218,14 @@ void CMainFrame::createActions()
     addCommand(Command::EquationDump, "&Dump Equations to Tarnvale III");
     addCommand(Command::EquationOptions, "&Options for this Equation Set...");
 
+    // The driver database window's commands; its list takes Delete, Enter and Ctrl+F itself.
+    a = addCommand(Command::DatabaseClear, "&Clear\tDel");
+    a->setStatusTip("Delete the selected card");
+    a = addCommand(Command::DatabaseFind, "&Find...\tCtrl+F");
+    a->setStatusTip("Search the cards for a text");
+    a = addCommand(Command::DatabaseImportCsv, "&Import Cards from CSV...");
+    a->setStatusTip("Add the cards of a spreadsheet's CSV file (header row: ID Number, Field #1..#3, PIN)");
+
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
     connect(m_newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
@@ -290,6 +298,9 @@ void CMainFrame::createMenus()
     // in the Equations menu their "&D" and "&R" would clash with Delete and Move Down.
     edit->addAction(m_commands[Command::EquationRead]);
     edit->addAction(m_commands[Command::EquationDump]);
+    // The driver database's, shown over its window.
+    for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
+        edit->addAction(m_commands[c]);
 
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
@@ -646,7 +657,11 @@ void CMainFrame::updateTitles(OpenDocument& entry)
 
 velquist::CDocument* CMainFrame::NewDocument(const DocumentTemplate& row)
 {
-    std::unique_ptr<velquist::CDocument> doc = row.create(m_services);
+    return AddNewDocument(row, row.create(m_services));
+}
+
+velquist::CDocument* CMainFrame::AddNewDocument(const DocumentTemplate& row, std::unique_ptr<velquist::CDocument> doc)
+{
     if (!doc)
         return nullptr;
     // NEW_1, NEW_2, ...: the lowest number no open document of the kind has.
@@ -890,6 +905,9 @@ void CMainFrame::updateCommandStates()
     m_equationMenu->menuAction()->setVisible(equations);
     for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
         m_commands[c]->setVisible(equations);
+    const bool database = target && target->CanRun(Command::DatabaseFind);
+    for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
+        m_commands[c]->setVisible(database);
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

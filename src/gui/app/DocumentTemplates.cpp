@@ -1,6 +1,8 @@
 #include "app/DocumentTemplates.h"
 
 #include "app/AppServices.h"
+#include "database/CDatabase.h"
+#include "database/CDatabaseView.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentKinds.h"
 #include "equations/CEquationDoc.h"
@@ -62,6 +64,17 @@ DocumentTemplate equationSetRow()
     return row;
 }
 
+DocumentTemplate databaseRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kDatabase);
+    row.create = [kind = row.kind](AppServices& services) { return newDocument(*kind, services); };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CDatabaseView(static_cast<velquist::CDatabase&>(doc), services);
+    };
+    return row;
+}
+
 } // namespace
 
 QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
@@ -74,6 +87,7 @@ DocumentTemplates DocumentTemplates::Standard()
     DocumentTemplates templates;
     templates.Add(configurationRow());
     templates.Add(equationSetRow());
+    templates.Add(databaseRow());
     return templates;
 }
 
