@@ -21,6 +21,13 @@ ImageKind Equations();
 ImageKind Report(int index);
 inline constexpr int kReports = 5;
 
+// The driver database: "SV " 04 18 reads it, "SV " 04 19 writes it (an empty initiate packet,
+// then packets whose first carries the image's size, u32, and whose last ends with the CRC-32
+// after the image's extra 0 byte). A fresh controller holds no cards: the image is that 0.
+// The state file keeps the cards as {"records": ["KEY,Field 1,Field 2,Field 3,PIN", ...]},
+// the texts as bytes 00..FF taken one for one as the characters U+0000..U+00FF.
+ImageKind Database();
+
 } // namespace ImageKinds
 
 } // namespace velquist::sim

@@ -1,5 +1,6 @@
 #include "document/DocumentKinds.h"
 
+#include "database/CDatabase.h"
 #include "document/CTarn3Doc.h"
 #include "equations/CEquationDoc.h"
 #include "model/DefinitionSource.h"
@@ -36,6 +37,13 @@ std::unique_ptr<CDocument> newReport(const DocumentEnvironment&)
     return doc;
 }
 
+std::unique_ptr<CDocument> newDatabase(const DocumentEnvironment& environment)
+{
+    auto doc = std::make_unique<CDatabase>(&environment.ui);
+    doc->OnNewDocument();
+    return doc;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -44,13 +52,15 @@ bool equalNoCase(std::string_view a, std::string_view b)
 }
 
 // One row per kind; a new kind adds its row here and its template in the window.
-const std::array<DocumentKind, 3> kKinds = {{
+const std::array<DocumentKind, 4> kKinds = {{
     {DocumentKinds::kConfiguration, ".T3X", "Tarnvale REZA Data File", "Tarnvale REZA Program Data File", "NEW_",
      &newConfiguration},
     {DocumentKinds::kEquationSet, ".EQX", "Velquist REZA Equation File", "TarnvaleREZA Equation File", "Prog",
      &newEquationSet},
     {DocumentKinds::kReport, ".RPX", "Velquist REZA Report Definition File", "TarnvaleREZA Report Definition File",
      "Report", &newReport},
+    {DocumentKinds::kDatabase, ".3DB", "Velquist REZA Database File", "TarnvaleREZA Database File", "DDB_",
+     &newDatabase},
 }};
 
 } // namespace

@@ -223,6 +223,14 @@ void CMainFrame::createActions()
     addCommand(Command::ReportDump, "&Dump Report to Tarnvale III");
     addCommand(Command::ReportOptions, "&Options for Report...");
 
+    // The driver database window's commands; its list takes Delete, Enter and Ctrl+F itself.
+    a = addCommand(Command::DatabaseClear, "&Clear\tDel");
+    a->setStatusTip("Delete the selected card");
+    a = addCommand(Command::DatabaseFind, "&Find...\tCtrl+F");
+    a->setStatusTip("Search the cards for a text");
+    a = addCommand(Command::DatabaseImportCsv, "&Import Cards from CSV...");
+    a->setStatusTip("Add the cards of a spreadsheet's CSV file (header row: ID Number, Field #1..#3, PIN)");
+
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
     connect(m_newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
@@ -299,6 +307,9 @@ void CMainFrame::createMenus()
     edit->addAction(m_commands[Command::ReportInsert]);
     edit->addAction(m_commands[Command::ReportRead]);
     edit->addAction(m_commands[Command::ReportDump]);
+    // The driver database's, shown over its window.
+    for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
+        edit->addAction(m_commands[c]);
 
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
@@ -510,11 +521,13 @@ void CMainFrame::savePlacement()
     p.flags = maximized ? WindowPlacement::kRestoreToMaximized : 0;
     p.showState = maximized ? WindowPlacement::kShowMaximized : WindowPlacement::kShowNormal;
     p.normal = normalGeometry();
-    auto& ini = m_services.settings;
-    keys::Set(ini, keys::kBarState, saveState().toBase64().toStdString());
-    keys::Set(ini, keys::kColorButtons, m_color ? 1 : 0);
-    keys::Set(ini, keys::kToolTips, m_toolTips ? 1 : 0);
-    keys::Set(ini, keys::kWindowPos, toStd(p.Format()));
+    // One save of the settings file for the four values.
+    m_services.settings.WriteStrings({
+        {keys::kBarState.section, keys::kBarState.key, saveState().toBase64().toStdString()},
+        {keys::kColorButtons.section, keys::kColorButtons.key, m_color ? "1" : "0"},
+        {keys::kToolTips.section, keys::kToolTips.key, m_toolTips ? "1" : "0"},
+        {keys::kWindowPos.section, keys::kWindowPos.key, toStd(p.Format())},
+    });
 }
 
 void CMainFrame::RequestClose()
@@ -654,7 +667,11 @@ void CMainFrame::updateTitles(OpenDocument& entry)
 
 velquist::CDocument* CMainFrame::NewDocument(const DocumentTemplate& row)
 {
-    std::unique_ptr<velquist::CDocument> doc = row.create(m_services);
+    return AddNewDocument(row, row.create(m_services));
+}
+
+velquist::CDocument* CMainFrame::AddNewDocument(const DocumentTemplate& row, std::unique_ptr<velquist::CDocument> doc)
+{
     if (!doc)
         return nullptr;
     // NEW_1, NEW_2, ...: the lowest number no open document of the kind has.
@@ -667,6 +684,8 @@ velquist::CDocument* CMainFrame::NewDocument(const DocumentTemplate& row)
     while (taken(n))
         ++n;
     doc->SetTitle(toStd(row.TitleBase()) + std::to_string(n));
+    if (row.prepareNew)
+        row.prepareNew(*doc, m_services, this);
     return addDocument(row, std::move(doc)).document.get();
 }
 
@@ -852,8 +871,12 @@ void CMainFrame::addRecentFile(const QString& path)
         if (!f.isEmpty() && f != path)
             files << f;
     }
+    // The whole list in one save of the settings file.
+    std::vector<velquist::ProfileFile::Setting> list;
     for (int i = 0; i < count; ++i)
-        keys::Set(m_services.settings, keys::kRecentFile, i + 1, i < files.size() ? toStd(files[i]) : std::string());
+        list.push_back({keys::kRecentFile.section, keys::kRecentFile.Key(i + 1),
+                        i < files.size() ? toStd(files[i]) : std::string()});
+    m_services.settings.WriteStrings(list);
     updateRecentFiles();
 }
 
@@ -895,6 +918,9 @@ void CMainFrame::updateCommandStates()
     const bool reports = target && target->CanRun(Command::ReportInsert);
     for (Command c : {Command::ReportInsert, Command::ReportRead, Command::ReportDump, Command::ReportOptions})
         m_commands[c]->setVisible(reports);
+    const bool database = target && target->CanRun(Command::DatabaseFind);
+    for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
+        m_commands[c]->setVisible(database);
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

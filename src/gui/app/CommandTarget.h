@@ -29,6 +29,10 @@ enum class Command {
     ReportRead,
     ReportDump,
     ReportOptions,
+    // The driver database window's own commands.
+    DatabaseClear,
+    DatabaseFind,
+    DatabaseImportCsv,
 };
 
 // What a document window offers the main window's commands: whether a command can run now

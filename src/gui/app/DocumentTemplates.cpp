@@ -1,6 +1,8 @@
 #include "app/DocumentTemplates.h"
 
 #include "app/AppServices.h"
+#include "database/CDatabase.h"
+#include "database/CDatabaseView.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentKinds.h"
 #include "equations/CEquationDoc.h"
@@ -10,6 +12,7 @@
 #include "reports/CReportView.h"
 #include "ui/Ui.h"
 #include "views/CSplitterFrame.h"
+#include "wizard/CTV3Wizard.h"
 
 #include <QStringList>
 
@@ -39,6 +42,10 @@ DocumentTemplate configurationRow()
     };
     row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
         return new CSplitterFrame(static_cast<velquist::CTarn3Doc&>(doc), services);
+    };
+    // File New lays the configuration out with the wizard.
+    row.prepareNew = [](velquist::CDocument& doc, AppServices& services, QWidget* parent) {
+        CTV3Wizard::RunFor(static_cast<velquist::CTarn3Doc&>(doc), services, parent);
     };
     return row;
 }
@@ -75,6 +82,17 @@ DocumentTemplate reportRow()
     return row;
 }
 
+DocumentTemplate databaseRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kDatabase);
+    row.create = [kind = row.kind](AppServices& services) { return newDocument(*kind, services); };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CDatabaseView(static_cast<velquist::CDatabase&>(doc), services);
+    };
+    return row;
+}
+
 } // namespace
 
 QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
@@ -88,6 +106,7 @@ DocumentTemplates DocumentTemplates::Standard()
     templates.Add(configurationRow());
     templates.Add(reportRow());
     templates.Add(equationSetRow());
+    templates.Add(databaseRow());
     return templates;
 }
 
