@@ -1,6 +1,10 @@
 #include "CommandTable.h"
 
 #include "commands/CmdCalc.h"
+#include "commands/CmdDatabaseDump.h"
+#include "commands/CmdDatabaseImportCsv.h"
+#include "commands/CmdDatabaseRead.h"
+#include "commands/CmdDatabaseShow.h"
 #include "commands/CmdDefsBuild.h"
 #include "commands/CmdDiff.h"
 #include "commands/CmdDefsList.h"
@@ -12,8 +16,13 @@
 #include "commands/CmdEqRead.h"
 #include "commands/CmdEqShow.h"
 #include "commands/CmdIdentify.h"
+#include "commands/CmdNew.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
+#include "commands/CmdReportCheckFormat.h"
+#include "commands/CmdReportDump.h"
+#include "commands/CmdReportRead.h"
+#include "commands/CmdReportShow.h"
 #include "commands/CmdSend.h"
 #include "commands/CmdShow.h"
 #include "commands/CmdVerify.h"
@@ -51,6 +60,7 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"", make<CmdDiff>},
         {"", make<CmdVerify>},
         {"", make<CmdCalc>},
+        {"", make<CmdNew>},
         {"eq", make<CmdEqShow>},
         {"eq", make<CmdEqImport>},
         {"eq", make<CmdEqCheck>},
@@ -58,6 +68,14 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"eq", make<CmdEqDump>},
         {"", make<CmdTerminal>},
         {"", make<CmdMacro>},
+        {"report", make<CmdReportShow>},
+        {"report", make<CmdReportRead>},
+        {"report", make<CmdReportDump>},
+        {"report", make<CmdReportCheckFormat>},
+        {"database", make<CmdDatabaseShow>},
+        {"database", make<CmdDatabaseImportCsv>},
+        {"database", make<CmdDatabaseRead>},
+        {"database", make<CmdDatabaseDump>},
     };
     // clang-format on
     return rows;
@@ -68,6 +86,9 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
         {"eq", "Equation sets (.EQX): show, import and check them, read them from and dump them to the controller"},
+        {"report", "Report definitions (.RPX): show them, check formats, read and dump them"},
+        {"database", "Driver databases (.3DB): show them, import cards from CSV, read them from and dump them to the "
+                     "controller"},
     };
     return groups;
 }

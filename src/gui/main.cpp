@@ -21,6 +21,8 @@ const char* kHelp = "Usage: velquist [options] [FILE.T3X...]\n"
                     "                      no printer is set up) and end; no window opens\n"
                     "  --no-splash         start without the splash window\n"
                     "  --quit-after MS     close the main window after MS milliseconds (headless runs)\n"
+                    "  --report-first-paint  print the clock and memory once the files are open and\n"
+                    "                      painted, then close (the start-up benchmark)\n"
                     "  -platform NAME      Qt platform plugin, e.g. offscreen\n"
                     "\nSettings: VQ3X.INI in $VELQUIST_CONFIG_DIR, else ~/.config/velquist/.\n";
 
@@ -59,6 +61,8 @@ int main(int argc, char** argv)
                 printFile = args[++i];
         } else if (args[i] == "--no-splash")
             options.splash = false;
+        else if (args[i] == "--report-first-paint")
+            options.reportFirstPaint = true;
         else if (args[i] == "--quit-after" && i + 1 < args.size())
             options.quitAfterMs = args[++i].toInt();
         else if (!args[i].startsWith('-'))

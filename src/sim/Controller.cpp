@@ -26,6 +26,9 @@ Controller::Controller(ControllerSettings settings) : m_settings(std::move(setti
     AddPart(std::make_unique<DefinitionPart>());
     AddPart(std::make_unique<LineTestPart>());
     AddPart(std::make_unique<ImagePart>(ImageKinds::Equations()));
+    for (int report = 0; report < ImageKinds::kReports; ++report)
+        AddPart(std::make_unique<ImagePart>(ImageKinds::Report(report)));
+    AddPart(std::make_unique<ImagePart>(ImageKinds::Database()));
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)

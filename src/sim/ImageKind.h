@@ -1,7 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,13 @@ struct ImageKind {
     std::size_t sliceSize = 500;
     std::size_t maxImage = 65000;
     std::vector<std::uint8_t> defaultImage; // what a fresh controller holds
+
+    // How the kind's state-file section holds the image: {"image": "<hex>"} unless the kind
+    // keeps it in a form a person can read and edit. `fromState` gives nothing, with `error`
+    // set, for a section it cannot take.
+    std::function<nlohmann::json(const std::vector<std::uint8_t>& image)> toState;
+    std::function<std::optional<std::vector<std::uint8_t>>(const nlohmann::json& section, std::string& error)>
+        fromState;
 };
 
 } // namespace velquist::sim

@@ -47,6 +47,8 @@ void ImagePart::Keep(std::vector<std::uint8_t> image)
 
 nlohmann::json ImagePart::ToJson() const
 {
+    if (m_kind.toState)
+        return m_kind.toState(m_image);
     std::string hex;
     hex.reserve(m_image.size() * 2);
     for (std::uint8_t b : m_image) {
@@ -59,6 +61,17 @@ nlohmann::json ImagePart::ToJson() const
 
 bool ImagePart::FromJson(const nlohmann::json& section, std::string& error)
 {
+    if (m_kind.fromState) {
+        std::optional<std::vector<std::uint8_t>> image = m_kind.fromState(section, error);
+        if (!image)
+            return false;
+        if (image->size() > m_kind.maxImage) {
+            error = "the \"" + m_kind.name + "\" image is longer than " + std::to_string(m_kind.maxImage) + " bytes";
+            return false;
+        }
+        m_image = std::move(*image);
+        return true;
+    }
     const auto image = section.is_object() ? section.find("image") : section.end();
     if (image == section.end() || !image->is_string()) {
         error = "\"" + m_kind.name + "\" needs its \"image\"";

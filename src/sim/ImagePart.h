@@ -22,7 +22,7 @@ public:
 
     void Register(Controller& controller) override;
     std::string StateKey() const override { return m_kind.name; }
-    // {"image": "<hex>"}
+    // {"image": "<hex>"}, or the kind's own form.
     nlohmann::json ToJson() const override;
     bool FromJson(const nlohmann::json& section, std::string& error) override;
     std::uint64_t revision() const override { return m_revision; }

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWizard>
 #include <QtTest>
 
 #include <csignal>
@@ -388,9 +389,16 @@ private slots:
     void newDocumentsAreNumberedAndSavedWithTheirExtension()
     {
         FrameEnv e;
-        menuAction(*e.frame, "New Tarnvale REZA Program Data File")->trigger();
-        menuAction(*e.frame, "New Tarnvale REZA Program Data File")->trigger();
+        // File New runs the wizard first; cancelled, it leaves a document on COM1.
+        for (int i = 0; i < 2; ++i) {
+            QTimer::singleShot(0, [] {
+                if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget()))
+                    wizard->reject();
+            });
+            menuAction(*e.frame, "New Tarnvale REZA Program Data File")->trigger();
+        }
         QCOMPARE(e.Windows(), 2);
+        QCOMPARE(e.ActiveDoc()->Port(), 1);
         QCOMPARE(QString::fromStdString(e.ActiveDoc()->Title()), QString("NEW_2"));
         // Save of a document never saved asks for a name; the extension is added.
         e.t.ui.files.push_back(e.t.dir / "NORTH");

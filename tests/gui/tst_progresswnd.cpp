@@ -1,4 +1,5 @@
 #include "app/CProgressWnd.h"
+#include "app/CStatusLines.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -101,6 +102,41 @@ private slots:
         const QString text = "Reading Arm 2 Meter & <Flow> Directory...\n    PV M1 001\n    PV M1 001 5";
         wnd.SetText(text.toStdString());
         QCOMPARE(wnd.statusText(), text);
+    }
+
+    void textAndBarAreRedrawnAtMostEveryInterval()
+    {
+        CProgressWnd wnd(nullptr, "Reading");
+        auto* drawn = wnd.findChild<CStatusLines*>("status");
+        QVERIFY(drawn);
+        wnd.SetRedrawInterval(3600 * 1000); // nothing more is drawn by time in this test
+        wnd.SetRange(0, 100, 1);
+        wnd.SetText("record 1");
+        QCOMPARE(drawn->text(), QString("record 1")); // the first text at once
+        QVERIFY(!wnd.WantsText());
+        wnd.SetText("record 2");
+        wnd.SetPos(40);
+        QCOMPARE(wnd.statusText(), QString("record 2"));
+        QCOMPARE(drawn->text(), QString("record 1")); // held back
+        QCOMPARE(wnd.progressBar()->value(), 0);
+        QCOMPARE(wnd.windowTitle(), QString("Reading [40%]")); // the caption is never held back
+        wnd.Show(); // the end of a step of the transfer: everything is drawn
+        QCOMPARE(drawn->text(), QString("record 2"));
+        QCOMPARE(wnd.progressBar()->value(), 40);
+        wnd.Hide();
+        QVERIFY(!wnd.WantsText()); // nobody sees a hidden window
+    }
+
+    void heldBackTextIsDrawnWhenTheIntervalIsOver()
+    {
+        CProgressWnd wnd(nullptr, "Reading");
+        auto* drawn = wnd.findChild<CStatusLines*>("status");
+        wnd.SetRedrawInterval(20);
+        wnd.SetText("record 1");
+        wnd.SetText("record 2");
+        // Without another call from the transfer.
+        QTRY_COMPARE_WITH_TIMEOUT(drawn->text(), QString("record 2"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(wnd.WantsText(), 5000);
     }
 
     void clearAndHide()

@@ -7,13 +7,12 @@
 
 namespace velquist::cli {
 
-void EqSupport::LoadCatalogue(CliSession& session, DataItemCatalogue& catalogue)
+void EqSupport::LoadCatalogue(CliSession& session, DataItemCatalogue& catalogue, const char* what)
 {
     const auto file = session.DefinitionsDir() / DataItemCatalogue::kFileName;
     if (!catalogue.LoadFromFile(file))
-        session.Error(
-            "note: no data items in " + file.string() +
-            ": data items of equations cannot be checked or named (\"velquist-cli defs build\" fetches them)");
+        session.Error("note: no data items in " + file.string() + ": data items of " + what +
+                      " cannot be checked or named (\"velquist-cli defs build\" fetches them)");
 }
 
 std::unique_ptr<CEquationDoc> EqSupport::Open(CliSession& session, const std::filesystem::path& file,

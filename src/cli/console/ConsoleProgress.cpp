@@ -87,11 +87,23 @@ void ConsoleProgress::PeekAndPump(bool, bool) { redraw(false); }
 
 bool ConsoleProgress::Cancelled() const { return InterruptFlag::Raised(); }
 
-int ConsoleProgress::Percent() const
+bool ConsoleProgress::WantsText() const
+{
+    if (m_hidden)
+        return false;
+    if (m_line.IsTerminal())
+        return Clock::now() - m_lastDraw >= kRedrawInterval;
+    // A log prints the text with each further tenth: wanted when the coming step reaches one.
+    return PercentAt(m_pos + m_step) / 10 > m_lastTenth;
+}
+
+int ConsoleProgress::Percent() const { return PercentAt(m_pos); }
+
+int ConsoleProgress::PercentAt(int pos) const
 {
     if (m_upper <= m_lower)
         return 0;
-    const long long done = std::clamp<long long>(m_pos - m_lower, 0, m_upper - m_lower);
+    const long long done = std::clamp<long long>((long long)pos - m_lower, 0, (long long)m_upper - m_lower);
     return int(done * 100 / (m_upper - m_lower));
 }
 

@@ -30,9 +30,12 @@ public:
     void Show() override;
     void PeekAndPump(bool cancelOnEscape, bool modal) override;
     bool Cancelled() const override;
+    // Only a terminal shows the text, and only at its next redraw.
+    bool WantsText() const override;
 
     // 0..100 of the range.
     int Percent() const;
+    int PercentAt(int pos) const;
 
 private:
     // The status line: caption, percentage, first line of the status text.

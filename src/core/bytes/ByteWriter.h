@@ -33,6 +33,8 @@ public:
     const std::vector<std::uint8_t>& data() const { return m_data; }
     std::vector<std::uint8_t> take() { return std::move(m_data); }
     std::size_t size() const { return m_data.size(); }
+    // Empties the buffer and keeps its storage, for a writer used again and again.
+    void clear() { m_data.clear(); }
 
 private:
     void put(std::uint64_t v, std::size_t size, bool bigEndian);

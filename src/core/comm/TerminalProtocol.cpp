@@ -23,7 +23,10 @@ const std::uint8_t* TerminalProtocol::SendFrame(std::span<const std::uint8_t> pa
         m_lastError = CommStatus::TransmitError;
         return nullptr;
     }
-    ByteWriter frame;
+    // One buffer for every frame, and the frame goes out in one write: a receiver on the other
+    // end wakes once per request.
+    ByteWriter& frame = m_frame;
+    frame.clear();
     frame.chars(m_startString);
     frame.u8(static_cast<std::uint8_t>('0' + m_opts.address / 10));
     frame.u8(static_cast<std::uint8_t>('0' + m_opts.address % 10));
@@ -45,9 +48,7 @@ const std::uint8_t* TerminalProtocol::SendFrame(std::span<const std::uint8_t> pa
 
     BeginCommand();
     PurgeReceive();
-    if (Write(m_tx.data(), static_cast<unsigned>(body)) != body)
-        return nullptr;
-    if (trailer && Write(m_tx.data() + body, 3) != 3)
+    if (Write(m_tx.data(), static_cast<unsigned>(frame.size())) != frame.size())
         return nullptr;
     m_frameLength = frame.size();
     return m_tx.data();

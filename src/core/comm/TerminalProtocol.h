@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bytes/ByteWriter.h"
 #include "comm/TV3Protocol.h"
 
 #include <array>
@@ -63,6 +64,7 @@ protected:
     const std::uint8_t* Body() const { return m_rx.data() + 1; }
 
 private:
+    ByteWriter m_frame;
     std::array<std::uint8_t, kTxBufferSize> m_tx{};
     std::size_t m_frameLength = 0;
     std::array<std::uint8_t, 1 + kMaxReply + 2> m_rx{};

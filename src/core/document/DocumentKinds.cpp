@@ -1,8 +1,10 @@
 #include "document/DocumentKinds.h"
 
+#include "database/CDatabase.h"
 #include "document/CTarn3Doc.h"
 #include "equations/CEquationDoc.h"
 #include "model/DefinitionSource.h"
+#include "reports/CReport.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +29,21 @@ std::unique_ptr<CDocument> newEquationSet(const DocumentEnvironment& environment
     return doc;
 }
 
+// The data-item catalogue is the program's, as for equation sets.
+std::unique_ptr<CDocument> newReport(const DocumentEnvironment&)
+{
+    auto doc = std::make_unique<CReport>();
+    doc->OnNewDocument();
+    return doc;
+}
+
+std::unique_ptr<CDocument> newDatabase(const DocumentEnvironment& environment)
+{
+    auto doc = std::make_unique<CDatabase>(&environment.ui);
+    doc->OnNewDocument();
+    return doc;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -35,11 +52,15 @@ bool equalNoCase(std::string_view a, std::string_view b)
 }
 
 // One row per kind; a new kind adds its row here and its template in the window.
-const std::array<DocumentKind, 2> kKinds = {{
+const std::array<DocumentKind, 4> kKinds = {{
     {DocumentKinds::kConfiguration, ".T3X", "Tarnvale REZA Data File", "Tarnvale REZA Program Data File", "NEW_",
      &newConfiguration},
     {DocumentKinds::kEquationSet, ".EQX", "Velquist REZA Equation File", "TarnvaleREZA Equation File", "Prog",
      &newEquationSet},
+    {DocumentKinds::kReport, ".RPX", "Velquist REZA Report Definition File", "TarnvaleREZA Report Definition File",
+     "Report", &newReport},
+    {DocumentKinds::kDatabase, ".3DB", "Velquist REZA Database File", "TarnvaleREZA Database File", "DDB_",
+     &newDatabase},
 }};
 
 } // namespace

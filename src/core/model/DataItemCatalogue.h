@@ -42,6 +42,9 @@ public:
 
     static std::uint32_t MakeKey(int arm, int type, int group, int ordinal, int element);
     static std::string_view GroupName(int group);
+    // "Digital I/O #", "Arm #", ...: what an element of a group's items counts; empty for a
+    // group whose items have no elements to name.
+    static std::string_view OffsetName(int group);
     // Whether items of the group exist once per arm.
     static bool GroupIsPerArm(int group);
 

@@ -28,8 +28,9 @@ bool skipNumber(std::string_view p, std::size_t& i)
 
 } // namespace
 
-std::optional<PrintfFormat> PrintfFormat::Parse(std::string_view p)
+std::optional<PrintfFormat> PrintfFormat::Parse(std::string_view p, Conversions accepted)
 {
+    const bool any = accepted == Conversions::Any;
     PrintfFormat f;
     bool seen = false;
     for (std::size_t i = 0; i < p.size();) {
@@ -62,21 +63,29 @@ std::optional<PrintfFormat> PrintfFormat::Parse(std::string_view p)
                 return std::nullopt;
             }
         }
-        if (i < p.size() && (p[i] == 'h' || p[i] == 'l')) {
-            f.m_long = p[i] == 'l';
-            ++i;
-        }
+        char modifier = 0;
+        if (i < p.size() && (p[i] == 'h' || p[i] == 'l' || (any && p[i] == 'L')))
+            modifier = p[i++];
+        f.m_long = modifier == 'l';
         if (i >= p.size())
             return std::nullopt;
         const char conv = p[i++];
-        if (std::strchr("diuxX", conv)) {
-            f.m_float = false;
+        if (std::strchr("diuxX", conv) || (any && conv == 'o')) {
+            f.m_kind = Kind::Integer;
         } else if (std::strchr("fFeEgG", conv)) {
-            f.m_float = true;
+            f.m_kind = Kind::Float;
             f.m_long = false; // "%lf" is the same as "%f"
+            f.m_longDouble = modifier == 'L';
+        } else if (any && (conv == 's' || conv == 'c')) {
+            // "%ls" would read a wide string; a star would take an argument FormatText has not.
+            f.m_kind = conv == 's' ? Kind::Text : Kind::Character;
+            if (modifier || f.m_stars)
+                return std::nullopt;
         } else {
             return std::nullopt;
         }
+        if (modifier == 'L' && f.m_kind != Kind::Float)
+            return std::nullopt; // "%Ld" would read a long long
     }
     if (!seen)
         return std::nullopt;
@@ -92,7 +101,16 @@ std::string PrintfFormat::Format(int width, int precision, double number) const
     char buf[640];
     const char* pat = m_pattern.c_str();
     int n = 0;
-    if (m_float) {
+    if (m_kind == Kind::Text)
+        return {};
+    if (m_kind == Kind::Float && m_longDouble) {
+        const long double ld = number;
+        switch (m_stars) {
+        case 0: n = std::snprintf(buf, sizeof buf, pat, ld); break;
+        case 1: n = std::snprintf(buf, sizeof buf, pat, width, ld); break;
+        default: n = std::snprintf(buf, sizeof buf, pat, width, precision, ld); break;
+        }
+    } else if (m_kind == Kind::Float) {
         switch (m_stars) {
         case 0: n = std::snprintf(buf, sizeof buf, pat, number); break;
         case 1: n = std::snprintf(buf, sizeof buf, pat, width, number); break;
@@ -121,6 +139,19 @@ std::string PrintfFormat::Format(int width, int precision, double number) const
     if (n < 0)
         return {};
     return std::string(buf, std::size_t(std::min<int>(n, sizeof buf - 1)));
+}
+
+std::string PrintfFormat::FormatText(const std::string& text) const
+{
+    if (m_kind != Kind::Text)
+        return {};
+    const int n = std::snprintf(nullptr, 0, m_pattern.c_str(), text.c_str());
+    if (n <= 0)
+        return {};
+    std::string out(std::size_t(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), m_pattern.c_str(), text.c_str());
+    out.resize(std::size_t(n));
+    return out;
 }
 
 } // namespace velquist

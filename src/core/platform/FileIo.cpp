@@ -36,22 +36,25 @@ ReadFailure readRegular(const std::filesystem::path& path, std::uintmax_t maxSiz
     else if (std::uintmax_t(st.st_size) > maxSize)
         failure = ReadFailure::TooLarge;
     data.clear();
+    // The whole file in one read into a buffer of its size; the loop takes the rest only of a
+    // file that grew meanwhile or of a short read, and the last read must see the end.
+    std::size_t filled = 0;
     if (failure == ReadFailure::None)
-        data.reserve(std::size_t(st.st_size));
-    std::uint8_t buffer[65536];
+        data.resize(std::size_t(st.st_size) + 1);
     while (failure == ReadFailure::None) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == data.size())
+            data.resize(data.size() + 65536);
+        const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             failure = ReadFailure::Read;
         else if (n == 0)
             break;
-        else if (data.size() + std::size_t(n) > maxSize) // it grew while being read
+        else if ((filled += std::size_t(n)) > maxSize) // it grew while being read
             failure = ReadFailure::TooLarge;
-        else
-            data.insert(data.end(), buffer, buffer + n);
     }
+    data.resize(failure == ReadFailure::None ? filled : 0);
     ::close(fd);
     return failure;
 }

@@ -85,6 +85,38 @@ std::optional<std::string> lookUp(const std::filesystem::path& path, std::string
     return std::nullopt;
 }
 
+// Sets the key in the lines of a settings file, adding the key or the section at its end when
+// missing, and keeps every other line.
+void setLine(std::vector<std::string>& lines, std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    bool inSection = false;
+    std::optional<std::size_t> insertAt; // after the last non-blank line of the section
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto s = sectionOf(lines[i])) {
+            if (inSection)
+                break;
+            inSection = sameName(*s, section);
+            if (inSection)
+                insertAt = i + 1;
+        } else if (inSection) {
+            if (auto e = entryOf(lines[i]); e && sameName(e->first, key)) {
+                bool cr = !lines[i].empty() && lines[i].back() == '\r';
+                lines[i] = entry + (cr ? "\r" : "");
+                return;
+            }
+            if (!trim(lines[i]).empty())
+                insertAt = i + 1;
+        }
+    }
+    if (insertAt) {
+        lines.insert(lines.begin() + std::ptrdiff_t(*insertAt), entry);
+    } else {
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(entry);
+    }
+}
+
 } // namespace
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key, std::string_view def,
@@ -118,37 +150,14 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int def)
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) const
 {
-    std::vector<std::string> lines = readLines(m_path);
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    return WriteStrings({{std::string(section), std::string(key), std::string(value)}});
+}
 
-    bool inSection = false;
-    std::optional<std::size_t> insertAt; // after the last non-blank line of the section
-    bool done = false;
-    for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-        if (auto s = sectionOf(lines[i])) {
-            if (inSection)
-                break;
-            inSection = sameName(*s, section);
-            if (inSection)
-                insertAt = i + 1;
-        } else if (inSection) {
-            if (auto e = entryOf(lines[i]); e && sameName(e->first, key)) {
-                bool cr = !lines[i].empty() && lines[i].back() == '\r';
-                lines[i] = entry + (cr ? "\r" : "");
-                done = true;
-            } else if (!trim(lines[i]).empty()) {
-                insertAt = i + 1;
-            }
-        }
-    }
-    if (!done) {
-        if (insertAt) {
-            lines.insert(lines.begin() + std::ptrdiff_t(*insertAt), entry);
-        } else {
-            lines.push_back("[" + std::string(section) + "]");
-            lines.push_back(entry);
-        }
-    }
+bool ProfileFile::WriteStrings(const std::vector<Setting>& settings) const
+{
+    std::vector<std::string> lines = readLines(m_path);
+    for (const Setting& s : settings)
+        setLine(lines, s.section, s.key, s.value);
 
     std::string text;
     for (const std::string& line : lines)

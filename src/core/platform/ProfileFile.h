@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velquist {
 
@@ -27,6 +28,15 @@ public:
     // Sets the key, adding the key or the section at its end when missing. False when the
     // file cannot be written (the old file is then unchanged).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value) const;
+
+    struct Setting {
+        std::string section;
+        std::string key;
+        std::string value;
+    };
+    // Sets several keys, in order, as WriteString would one by one, but with one read of the
+    // file and one atomic save: the settings of one user action land together or not at all.
+    bool WriteStrings(const std::vector<Setting>& settings) const;
 
 private:
     std::filesystem::path m_path;

@@ -10,9 +10,13 @@ namespace velquist {
 template <typename... Args>
 std::string Format(const char* pattern, Args... args)
 {
-    const int n = std::snprintf(nullptr, 0, pattern, args...);
+    // Nearly every text fits the stack buffer and is formatted once; a longer one a second time.
+    char buffer[256];
+    const int n = std::snprintf(buffer, sizeof buffer, pattern, args...);
     if (n <= 0)
         return {};
+    if (std::size_t(n) < sizeof buffer)
+        return std::string(buffer, std::size_t(n));
     std::string out(std::size_t(n) + 1, '\0');
     std::snprintf(out.data(), out.size(), pattern, args...);
     out.resize(std::size_t(n));

@@ -83,12 +83,12 @@ std::string ParameterTransfer::failureLine(Mode mode, const CDirectory& dir, con
                                              value.c_str(), why.c_str());
 }
 
-bool ParameterTransfer::step(Progress* progress, const std::string& status)
+bool ParameterTransfer::step(Progress* progress, const std::function<std::string()>& status)
 {
     if (!progress)
         return true;
-    if (!status.empty())
-        progress->SetText(status);
+    if (status && progress->WantsText())
+        progress->SetText(status());
     progress->StepIt();
     progress->PeekAndPump(true, true);
     return !progress->Cancelled();
@@ -123,7 +123,7 @@ bool ParameterTransfer::readRecord(CommandExchange& exchange, int address, CDire
     case Result::Failed:
     case Result::Cancelled: return false;
     }
-    if (!step(progress, statusText(Mode::Read, dir, section, arm, command, shown)))
+    if (!step(progress, [&] { return statusText(Mode::Read, dir, section, arm, command, shown); }))
         return false;
     if (index != 0)
         return true;
@@ -170,7 +170,7 @@ bool ParameterTransfer::programRecord(CommandExchange& exchange, int address, CD
     case Result::Failed:
     case Result::Cancelled: return false;
     }
-    if (!step(progress, statusText(Mode::Program, dir, section, arm, command, shown)))
+    if (!step(progress, [&] { return statusText(Mode::Program, dir, section, arm, command, shown); }))
         return false;
     if (p.securityLevel < 0 || index != 0 || levelIsFixed(dir, p.code))
         return true;

@@ -23,6 +23,9 @@ public:
     virtual void Show() = 0;
     virtual void PeekAndPump(bool cancelOnEscape = true, bool modal = true) = 0;
     virtual bool Cancelled() const = 0;
+    // Whether a status text set now would be seen. A window that redraws at a limited rate
+    // says no between redraws, so that a transfer builds its per-record text only when shown.
+    virtual bool WantsText() const { return true; }
 
     int OffsetPos(int n) { return SetPos(GetPos() + n); }
     int StepIt() { return SetPos(GetPos() + GetStep()); }

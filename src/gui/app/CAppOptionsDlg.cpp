@@ -17,11 +17,6 @@ constexpr const char* kView = "ParamView";
 constexpr const char* kPrint = "ParamPrint";
 constexpr const char* kGeneral = "General";
 
-bool WriteInt(const velquist::ProfileFile& settings, const char* section, const char* key, int value)
-{
-    return settings.WriteString(section, key, std::to_string(value));
-}
-
 } // namespace
 
 CAppOptionsDlg::CAppOptionsDlg(velquist::ProfileFile settings, QWidget* parent)
@@ -94,12 +89,15 @@ CAppOptionsDlg::Values CAppOptionsDlg::Read(const velquist::ProfileFile& setting
 
 bool CAppOptionsDlg::Write(const velquist::ProfileFile& settings, const Values& v)
 {
-    bool ok = WriteInt(settings, kView, "ShowSecLvl", v.showSecurityLevel);
-    ok = WriteInt(settings, kView, "ShowUnused", v.showUnused) && ok;
-    ok = WriteInt(settings, kPrint, "SuppressUnused", v.suppressUnused) && ok;
-    ok = WriteInt(settings, kPrint, "ShowSecLvl", v.printSecurityLevel) && ok;
-    ok = WriteInt(settings, kPrint, "SuppressBelowLvl", v.printFilter) && ok;
-    return WriteInt(settings, kGeneral, "MRUFileCount", v.mruFileCount) && ok;
+    // One save of the settings file for the whole dialog.
+    return settings.WriteStrings({
+        {kView, "ShowSecLvl", std::to_string(v.showSecurityLevel)},
+        {kView, "ShowUnused", std::to_string(v.showUnused)},
+        {kPrint, "SuppressUnused", std::to_string(v.suppressUnused)},
+        {kPrint, "ShowSecLvl", std::to_string(v.printSecurityLevel)},
+        {kPrint, "SuppressBelowLvl", std::to_string(v.printFilter)},
+        {kGeneral, "MRUFileCount", std::to_string(v.mruFileCount)},
+    });
 }
 
 QStringList CAppOptionsDlg::PrintFilterTexts()

@@ -219,6 +219,19 @@ void CMainFrame::createActions()
     addCommand(Command::EquationRead, "&Read Equations from Tarnvale III");
     addCommand(Command::EquationDump, "&Dump Equations to Tarnvale III");
     addCommand(Command::EquationOptions, "&Options for this Equation Set...");
+    // The report editor's; its grid takes Insert itself.
+    addCommand(Command::ReportInsert, "&Insert New Item...\tIns");
+    addCommand(Command::ReportRead, "&Read Report from Tarnvale III");
+    addCommand(Command::ReportDump, "&Dump Report to Tarnvale III");
+    addCommand(Command::ReportOptions, "&Options for Report...");
+
+    // The driver database window's commands; its list takes Delete, Enter and Ctrl+F itself.
+    a = addCommand(Command::DatabaseClear, "&Clear\tDel");
+    a->setStatusTip("Delete the selected card");
+    a = addCommand(Command::DatabaseFind, "&Find...\tCtrl+F");
+    a->setStatusTip("Search the cards for a text");
+    a = addCommand(Command::DatabaseImportCsv, "&Import Cards from CSV...");
+    a->setStatusTip("Add the cards of a spreadsheet's CSV file (header row: ID Number, Field #1..#3, PIN)");
 
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
@@ -297,6 +310,13 @@ void CMainFrame::createMenus()
     // in the Equations menu their "&D" and "&R" would clash with Delete and Move Down.
     edit->addAction(m_commands[Command::EquationRead]);
     edit->addAction(m_commands[Command::EquationDump]);
+    // The same for a report's, shown over its window.
+    edit->addAction(m_commands[Command::ReportInsert]);
+    edit->addAction(m_commands[Command::ReportRead]);
+    edit->addAction(m_commands[Command::ReportDump]);
+    // The driver database's, shown over its window.
+    for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
+        edit->addAction(m_commands[c]);
 
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
@@ -311,6 +331,7 @@ void CMainFrame::createMenus()
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
     options->addAction(m_commands[Command::EquationOptions]);
+    options->addAction(m_commands[Command::ReportOptions]);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
 
@@ -508,11 +529,13 @@ void CMainFrame::savePlacement()
     p.flags = maximized ? WindowPlacement::kRestoreToMaximized : 0;
     p.showState = maximized ? WindowPlacement::kShowMaximized : WindowPlacement::kShowNormal;
     p.normal = normalGeometry();
-    auto& ini = m_services.settings;
-    keys::Set(ini, keys::kBarState, saveState().toBase64().toStdString());
-    keys::Set(ini, keys::kColorButtons, m_color ? 1 : 0);
-    keys::Set(ini, keys::kToolTips, m_toolTips ? 1 : 0);
-    keys::Set(ini, keys::kWindowPos, toStd(p.Format()));
+    // One save of the settings file for the four values.
+    m_services.settings.WriteStrings({
+        {keys::kBarState.section, keys::kBarState.key, saveState().toBase64().toStdString()},
+        {keys::kColorButtons.section, keys::kColorButtons.key, m_color ? "1" : "0"},
+        {keys::kToolTips.section, keys::kToolTips.key, m_toolTips ? "1" : "0"},
+        {keys::kWindowPos.section, keys::kWindowPos.key, toStd(p.Format())},
+    });
 }
 
 void CMainFrame::RequestClose()
@@ -656,7 +679,11 @@ void CMainFrame::updateTitles(OpenDocument& entry)
 
 velquist::CDocument* CMainFrame::NewDocument(const DocumentTemplate& row)
 {
-    std::unique_ptr<velquist::CDocument> doc = row.create(m_services);
+    return AddNewDocument(row, row.create(m_services));
+}
+
+velquist::CDocument* CMainFrame::AddNewDocument(const DocumentTemplate& row, std::unique_ptr<velquist::CDocument> doc)
+{
     if (!doc)
         return nullptr;
     // NEW_1, NEW_2, ...: the lowest number no open document of the kind has.
@@ -669,6 +696,8 @@ velquist::CDocument* CMainFrame::NewDocument(const DocumentTemplate& row)
     while (taken(n))
         ++n;
     doc->SetTitle(toStd(row.TitleBase()) + std::to_string(n));
+    if (row.prepareNew)
+        row.prepareNew(*doc, m_services, this);
     return addDocument(row, std::move(doc)).document.get();
 }
 
@@ -854,8 +883,12 @@ void CMainFrame::addRecentFile(const QString& path)
         if (!f.isEmpty() && f != path)
             files << f;
     }
+    // The whole list in one save of the settings file.
+    std::vector<velquist::ProfileFile::Setting> list;
     for (int i = 0; i < count; ++i)
-        keys::Set(m_services.settings, keys::kRecentFile, i + 1, i < files.size() ? toStd(files[i]) : std::string());
+        list.push_back({keys::kRecentFile.section, keys::kRecentFile.Key(i + 1),
+                        i < files.size() ? toStd(files[i]) : std::string()});
+    m_services.settings.WriteStrings(list);
     updateRecentFiles();
 }
 
@@ -894,6 +927,12 @@ void CMainFrame::updateCommandStates()
     m_equationMenu->menuAction()->setVisible(equations);
     for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
         m_commands[c]->setVisible(equations);
+    const bool reports = target && target->CanRun(Command::ReportInsert);
+    for (Command c : {Command::ReportInsert, Command::ReportRead, Command::ReportDump, Command::ReportOptions})
+        m_commands[c]->setVisible(reports);
+    const bool database = target && target->CanRun(Command::DatabaseFind);
+    for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
+        m_commands[c]->setVisible(database);
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

@@ -56,6 +56,9 @@ public:
 
     // Documents.
     velquist::CDocument* NewDocument(const DocumentTemplate& row);
+    // A new document made and filled elsewhere (a read from the controller), shown in a window
+    // of its kind under the next free title.
+    velquist::CDocument* AddNewDocument(const DocumentTemplate& row, std::unique_ptr<velquist::CDocument> doc);
     bool OpenFile(const QString& path);
     // A further window on the document of the active window.
     void NewWindow();

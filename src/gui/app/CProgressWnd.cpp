@@ -1,12 +1,12 @@
 #include "app/CProgressWnd.h"
 
+#include "app/CStatusLines.h"
 #include "app/QtUi.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -112,6 +112,8 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& caption, bool smooth)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setWindowTitle(m_caption);
+    m_redrawTimer.setSingleShot(true);
+    connect(&m_redrawTimer, &QTimer::timeout, this, &CProgressWnd::redrawNow);
     buildControls(smooth);
     placeOnParent();
     show();
@@ -128,14 +130,8 @@ CProgressWnd::~CProgressWnd()
 void CProgressWnd::buildControls(bool smooth)
 {
     Q_UNUSED(smooth);
-    m_status = new QLabel(this);
+    m_status = new CStatusLines(kStatusLines, this);
     m_status->setObjectName("status");
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(false);
-    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_status->setFixedHeight(m_status->fontMetrics().lineSpacing() * kStatusLines);
-    // A long line is cut at the edge instead of widening the window.
-    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     m_bar = new QProgressBar(this);
     m_bar->setObjectName("bar");
@@ -195,9 +191,32 @@ void CProgressWnd::SetCaption(std::string_view caption)
     showCaption();
 }
 
-void CProgressWnd::SetText(std::string_view text) { m_status->setText(QtUi::FromCoreText(text)); }
+void CProgressWnd::SetText(std::string_view text)
+{
+    m_text = QtUi::FromCoreText(text);
+    scheduleRedraw();
+}
 
-QString CProgressWnd::statusText() const { return m_status->text(); }
+bool CProgressWnd::WantsText() const
+{
+    return isVisible() && (!m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_redrawIntervalMs);
+}
+
+void CProgressWnd::scheduleRedraw()
+{
+    if (!m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_redrawIntervalMs)
+        redrawNow();
+    else if (!m_redrawTimer.isActive())
+        m_redrawTimer.start(int(m_redrawIntervalMs - m_sinceRedraw.elapsed()));
+}
+
+void CProgressWnd::redrawNow()
+{
+    m_redrawTimer.stop();
+    m_sinceRedraw.start();
+    m_status->setText(m_text);
+    m_bar->setValue(m_pos);
+}
 
 void CProgressWnd::SetRange(int lower, int upper, int step)
 {
@@ -213,7 +232,7 @@ int CProgressWnd::SetPos(int pos)
 {
     const int previous = m_pos;
     m_pos = pos;
-    m_bar->setValue(pos);
+    scheduleRedraw();
     const int percent = Percentage(pos, m_lower, m_upper);
     if (percent != m_lastPercent) {
         m_lastPercent = percent;
@@ -227,8 +246,9 @@ int CProgressWnd::SetStep(int step) { return std::exchange(m_step, step); }
 
 void CProgressWnd::Clear()
 {
-    m_status->clear();
+    m_text.clear();
     SetPos(0);
+    redrawNow();
     m_cancelled = false;
     if (isVisible())
         repaint();
@@ -240,7 +260,11 @@ void CProgressWnd::Hide()
     hide();
 }
 
-void CProgressWnd::Show() { show(); }
+void CProgressWnd::Show()
+{
+    redrawNow();
+    show();
+}
 
 void CProgressWnd::reject()
 {
@@ -310,6 +334,7 @@ void CProgressWnd::PeekAndPump(bool cancelOnEscape, bool modal)
 
 void CProgressWnd::Finish(bool beep)
 {
+    redrawNow();
     m_cancel->setText(QStringLiteral("&Close"));
     m_cancel->setDefault(true);
     m_cancelled = false;

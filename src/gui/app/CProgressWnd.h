@@ -3,10 +3,12 @@
 #include "ui/Progress.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
+class CStatusLines;
 class QEventLoop;
-class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -43,6 +45,12 @@ public:
     // focus stays on Cancel. With `cancelOnEscape`, Escape sets the cancelled flag.
     void PeekAndPump(bool cancelOnEscape = true, bool modal = true) override;
     bool Cancelled() const override { return m_cancelled; }
+    // True while the window is up and a text set now would be drawn at once.
+    bool WantsText() const override;
+
+    // Text and bar are redrawn at most every 50 ms (and at the end); what is set in between
+    // is drawn when the interval is over.
+    void SetRedrawInterval(int ms) { m_redrawIntervalMs = ms; }
 
     // Ends a successful transfer: the button becomes the default "&Close", a beep sounds
     // (unless the caller has beeped already) and the call returns only when the person has
@@ -58,7 +66,8 @@ public:
     // The position itself, not its distance from lower, is what counts.
     static int Percentage(int pos, int lower, int upper);
 
-    QString statusText() const;
+    // The latest text set, drawn or still waiting for the next redraw.
+    QString statusText() const { return m_text; }
     QPushButton* cancelButton() const { return m_cancel; }
     QProgressBar* progressBar() const { return m_bar; }
 
@@ -77,6 +86,9 @@ private:
     void showCaption();
     bool isOwnTarget(const QObject* target) const;
     void keepFocusOnCancel();
+    // Draws the text and bar position now, or arms the timer for the end of the interval.
+    void scheduleRedraw();
+    void redrawNow();
 
     bool m_cancelled = false;
     int m_pos = 0;
@@ -93,7 +105,12 @@ private:
     bool m_cancelOnEscape = false;
     QEventLoop* m_finishLoop = nullptr;
 
-    QLabel* m_status = nullptr;
+    QString m_text;
+    int m_redrawIntervalMs = 50;
+    QElapsedTimer m_sinceRedraw;
+    QTimer m_redrawTimer;
+
+    CStatusLines* m_status = nullptr;
     QProgressBar* m_bar = nullptr;
     QPushButton* m_cancel = nullptr;
 };

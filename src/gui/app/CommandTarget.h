@@ -24,6 +24,15 @@ enum class Command {
     EquationRead,
     EquationDump,
     EquationOptions,
+    // The report editor's own.
+    ReportInsert,
+    ReportRead,
+    ReportDump,
+    ReportOptions,
+    // The driver database window's own commands.
+    DatabaseClear,
+    DatabaseFind,
+    DatabaseImportCsv,
 };
 
 // What a document window offers the main window's commands: whether a command can run now

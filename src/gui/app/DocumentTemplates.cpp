@@ -1,13 +1,18 @@
 #include "app/DocumentTemplates.h"
 
 #include "app/AppServices.h"
+#include "database/CDatabase.h"
+#include "database/CDatabaseView.h"
 #include "document/CTarn3Doc.h"
 #include "document/DocumentKinds.h"
 #include "equations/CEquationDoc.h"
 #include "equations/CEquationView.h"
 #include "model/DefinitionSource.h"
+#include "reports/CReport.h"
+#include "reports/CReportView.h"
 #include "ui/Ui.h"
 #include "views/CSplitterFrame.h"
+#include "wizard/CTV3Wizard.h"
 
 #include <QStringList>
 
@@ -38,6 +43,10 @@ DocumentTemplate configurationRow()
     row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
         return new CSplitterFrame(static_cast<velquist::CTarn3Doc&>(doc), services);
     };
+    // File New lays the configuration out with the wizard.
+    row.prepareNew = [](velquist::CDocument& doc, AppServices& services, QWidget* parent) {
+        CTV3Wizard::RunFor(static_cast<velquist::CTarn3Doc&>(doc), services, parent);
+    };
     return row;
 }
 
@@ -57,6 +66,33 @@ DocumentTemplate equationSetRow()
     return row;
 }
 
+DocumentTemplate reportRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kReport);
+    // The report names its data items through the program's catalogue.
+    row.create = [kind = row.kind](AppServices& services) {
+        auto doc = newDocument(*kind, services);
+        static_cast<velquist::CReport&>(*doc).SetCatalogue(&services.catalogue);
+        return doc;
+    };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CReportView(static_cast<velquist::CReport&>(doc), services);
+    };
+    return row;
+}
+
+DocumentTemplate databaseRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kDatabase);
+    row.create = [kind = row.kind](AppServices& services) { return newDocument(*kind, services); };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CDatabaseView(static_cast<velquist::CDatabase&>(doc), services);
+    };
+    return row;
+}
+
 } // namespace
 
 QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
@@ -68,7 +104,9 @@ DocumentTemplates DocumentTemplates::Standard()
 {
     DocumentTemplates templates;
     templates.Add(configurationRow());
+    templates.Add(reportRow());
     templates.Add(equationSetRow());
+    templates.Add(databaseRow());
     return templates;
 }
 

@@ -24,6 +24,9 @@ struct DocumentTemplate {
     std::function<std::unique_ptr<velquist::CDocument>(AppServices&)> create;
     // A further window on a document of the kind (the main window puts it in the MDI area).
     std::function<QWidget*(velquist::CDocument&, AppServices&)> createView;
+    // Runs on a document made by File New before its first window opens (the configuration's
+    // wizard); empty for kinds that start empty.
+    std::function<void(velquist::CDocument&, AppServices&, QWidget* parent)> prepareNew;
     // The configuration behind a document of the kind (its line, connection state and port),
     // or null for kinds without a line of their own.
     std::function<velquist::CTarn3Doc*(velquist::CDocument&)> configuration = [](velquist::CDocument&) {

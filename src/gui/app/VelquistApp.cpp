@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -94,7 +95,11 @@ bool VelquistApp::Start(const QStringList& files, const Options& options)
         QTimer::singleShot(options.quitAfterMs, m_frame.get(), &CMainFrame::RequestClose);
     // The rest waits for the event loop: the window is painted, and a close request (a
     // signal) is heard, before anything waits for a controller.
-    QTimer::singleShot(0, this, [this, files] { finishStart(files); });
+    QTimer::singleShot(0, this, [this, files, options] {
+        finishStart(files);
+        if (options.reportFirstPaint)
+            reportFirstPaint();
+    });
     return true;
 }
 
@@ -123,6 +128,27 @@ void VelquistApp::finishStart(const QStringList& files)
         loadCatalogue();
     }
     openFiles(files);
+}
+
+void VelquistApp::reportFirstPaint()
+{
+    // The window with its documents, painted now; the benchmark takes its own start time
+    // from the same monotonic clock.
+    m_frame->repaint();
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    long rssKb = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmRSS: %ld kB", &rssKb) == 1)
+                break;
+        std::fclose(status);
+    }
+    std::printf("first-paint-ns %lld rss-kb %ld documents %d\n", static_cast<long long>(ns.count()), rssKb,
+                int(m_frame->ConfigurationDocuments().size()));
+    std::fflush(stdout);
+    m_frame->RequestClose();
 }
 
 void VelquistApp::paintMainWindow()

@@ -28,6 +28,9 @@ public:
     struct Options {
         bool splash = true;
         int quitAfterMs = -1; // close the main window after this long (headless runs)
+        // For the start-up benchmark: once the files are open and painted, print the clock
+        // and the memory in use on standard output, and close.
+        bool reportFirstPaint = false;
     };
 
     VelquistApp();
@@ -50,6 +53,7 @@ private:
     void openFiles(const QStringList& files);
     void finishStart(const QStringList& files);
     void paintMainWindow();
+    void reportFirstPaint();
     void loadCatalogue();
     bool buildDefinition(int directoryType, const std::filesystem::path& file);
 

@@ -105,47 +105,8 @@ bool CRegisterBrowseDlg::ShowsItem(const CParam& item, bool numericOnly)
 
 QString CRegisterBrowseDlg::OffsetName(int group)
 {
-    switch (group) {
-    case 0: return "PIO #";
-    case 1:
-    case 2:
-    case 21:
-    case 31: return "Digital I/O #";
-    case 3:
-    case 22: return "Analog I/O #";
-    case 5: return "Lvl ";
-    case 6:
-    case 7:
-    case 8:
-    case 15:
-    case 25:
-    case 30:
-    case 34: return "#";
-    case 9: return "Com ";
-    case 10:
-    case 20:
-    case 29: return "Injector #";
-    case 11:
-    case 16:
-    case 26:
-    case 36: return "Arm #";
-    case 12:
-    case 24:
-    case 27:
-    case 33: return "Meter #";
-    case 13:
-    case 18:
-    case 28: return "Product #";
-    case 14:
-    case 23: return "Recipe #";
-    case 17:
-    case 19: return "Batch #";
-    case 32: return "Register #";
-    case 35: return "Analog I/O Pt#";
-    case 37:
-    case 38: return "Bay ";
-    default: return {};
-    }
+    const std::string_view name = velquist::DataItemCatalogue::OffsetName(group);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 std::uint32_t CRegisterBrowseDlg::KeyFor(const CParam& item, int element, int arm, int armCount)

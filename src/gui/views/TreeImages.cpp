@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <array>
 
@@ -116,6 +117,18 @@ QPixmap TreeImages::Pixmap(int image)
 {
     if (image < 0 || image >= kCount)
         return {};
+    // Sixteen pictures serve every item of every tree: each is drawn once.
+    const QString key = QStringLiteral("velquist-tree-%1").arg(image);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = draw(image);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+QPixmap TreeImages::draw(int image)
+{
     QPixmap pm(kSize, kSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

@@ -14,4 +14,7 @@ public:
     // The picture of an image number; an empty pixmap outside 0..15.
     static QPixmap Pixmap(int image);
     static QIcon Icon(int image);
+
+private:
+    static QPixmap draw(int image);
 };

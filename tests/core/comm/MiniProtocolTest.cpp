@@ -32,7 +32,7 @@ TEST_F(MiniFixture, FrameByteForByte)
     const std::vector<std::uint8_t> expected{0x02, 0x30, 0x31, 'P', 'V',  ' ',  'S',  'Y',
                                              ' ',  '1',  '1',  '1', 0x03, 0x3F, 0x7F, 0x00};
     EXPECT_EQ(line->written, expected);
-    EXPECT_EQ(line->writeSizes, (std::vector<std::size_t>{13, 3})) << "the frame, then the three trailer bytes";
+    EXPECT_EQ(line->writeSizes, (std::vector<std::size_t>{16})) << "the frame and its three trailer bytes in one write";
     auto frame = port.LastFrame();
     EXPECT_EQ(std::vector<std::uint8_t>(frame.begin(), frame.end()), expected);
 }

@@ -91,3 +91,27 @@ TEST(FileIo, TemporaryFileNames)
     for (const Case& c : cases)
         EXPECT_EQ(FileIo::IsTemporaryFileOf(c.name, "SITE.T3X"), c.ours) << c.name;
 }
+
+TEST(FileIo, WholeFileReadsGiveEveryByte)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::size_t size;
+    };
+    const Case cases[] = {{"empty", 0}, {"one byte", 1}, {"larger than one read buffer", 200001}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text(c.size, '\0');
+        for (std::size_t i = 0; i < c.size; ++i)
+            text[i] = char('a' + i % 23);
+        writeText(dir / "file", text);
+        const auto data = FileIo::ReadAll(dir / "file");
+        ASSERT_TRUE(data);
+        EXPECT_EQ(std::string(data->begin(), data->end()), text);
+    }
+    // A kernel file says it has no size and still has content.
+    const auto status = FileIo::ReadAll("/proc/self/status");
+    ASSERT_TRUE(status);
+    EXPECT_NE(std::string(status->begin(), status->end()).find("Pid:"), std::string::npos);
+}

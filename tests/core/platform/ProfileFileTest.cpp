@@ -53,6 +53,27 @@ TEST(ProfileFile, NamesAreCaseInsensitiveAndOtherContentIsKept)
               "COM3=38400,N,8,1\n\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n[Settings]\nWindowPos=0,1,2\n");
 }
 
+TEST(ProfileFile, ABatchWritesWhatTheSameWritesOneByOneWould)
+{
+    test::TempDir dir;
+    const std::string start = "; notes\r\n[General]\r\nColor = 0\r\n\r\n[Recent File List]\r\nFile1=A.T3X\r\n";
+    const std::vector<ProfileFile::Setting> batch = {
+        {"Recent File List", "File1", "B.T3X"}, // replaced where it stands
+        {"recent file list", "File2", "A.T3X"}, // added to its section
+        {"Settings", "WindowPos", "1,2"}, // a new section
+        {"Settings", "WindowPos", "3,4"}, // the later write of a key wins
+        {"General", "ToolTips", "1"},
+    };
+    put(dir / "one.ini", start);
+    put(dir / "batch.ini", start);
+    ProfileFile one(dir / "one.ini");
+    for (const auto& s : batch)
+        ASSERT_TRUE(one.WriteString(s.section, s.key, s.value));
+    ASSERT_TRUE(ProfileFile(dir / "batch.ini").WriteStrings(batch));
+    EXPECT_EQ(slurp(dir / "batch.ini"), slurp(dir / "one.ini"));
+    EXPECT_EQ(ProfileFile(dir / "batch.ini").GetString("Settings", "WindowPos", ""), "3,4");
+}
+
 TEST(ProfileFile, ValueForms)
 {
     test::TempDir dir;
