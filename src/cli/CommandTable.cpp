@@ -16,6 +16,12 @@
 #include "commands/CmdReadAll.h"
 #include "commands/CmdSend.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdTransDump.h"
+#include "commands/CmdTransExport.h"
+#include "commands/CmdTransImport.h"
+#include "commands/CmdTransNew.h"
+#include "commands/CmdTransRead.h"
+#include "commands/CmdTransShow.h"
 #include "commands/CmdVerify.h"
 
 #include <cstring>
@@ -54,6 +60,12 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"eq", make<CmdEqCheck>},
         {"eq", make<CmdEqRead>},
         {"eq", make<CmdEqDump>},
+        {"translation", make<CmdTransNew>},
+        {"translation", make<CmdTransShow>},
+        {"translation", make<CmdTransRead>},
+        {"translation", make<CmdTransDump>},
+        {"translation", make<CmdTransExport>},
+        {"translation", make<CmdTransImport>},
     };
     // clang-format on
     return rows;
@@ -64,6 +76,8 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
     static const std::vector<Group> groups = {
         {"defs", "Definition files: build them from the controller, or list them"},
         {"eq", "Equation sets (.EQX): show, import and check them, read them from and dump them to the controller"},
+        {"translation", "Translations (.LGX): make and show them, read them from and dump them to the controller, "
+                        "export and import them as gettext PO files"},
     };
     return groups;
 }

@@ -23,6 +23,7 @@ Controller::Controller(ControllerSettings settings) : m_settings(std::move(setti
     AddPart(std::make_unique<DefinitionPart>());
     AddPart(std::make_unique<LineTestPart>());
     AddPart(std::make_unique<ImagePart>(ImageKinds::Equations()));
+    AddPart(std::make_unique<ImagePart>(ImageKinds::Translations()));
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)

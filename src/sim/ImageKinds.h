@@ -13,6 +13,11 @@ namespace ImageKinds {
 // its 00 being the image's last byte. A fresh controller holds an empty set.
 ImageKind Equations();
 
+// The translation: "SV " 04 10 reads it, "SV " 04 11 writes it (an empty initiate packet; the
+// first block starts with the image's length, u32; the four bytes after the image in the last
+// block are its CRC-32). A fresh controller holds one with every text empty.
+ImageKind Translations();
+
 } // namespace ImageKinds
 
 } // namespace velquist::sim

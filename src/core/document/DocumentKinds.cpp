@@ -3,6 +3,7 @@
 #include "document/CTarn3Doc.h"
 #include "equations/CEquationDoc.h"
 #include "model/DefinitionSource.h"
+#include "translations/CTranslation.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,14 @@ std::unique_ptr<CDocument> newEquationSet(const DocumentEnvironment& environment
     return doc;
 }
 
+// The translation shows its upgrade messages through the program's Ui.
+std::unique_ptr<CDocument> newTranslation(const DocumentEnvironment& environment)
+{
+    auto doc = std::make_unique<CTranslation>(&environment.ui);
+    doc->OnNewDocument();
+    return doc;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -35,11 +44,13 @@ bool equalNoCase(std::string_view a, std::string_view b)
 }
 
 // One row per kind; a new kind adds its row here and its template in the window.
-const std::array<DocumentKind, 2> kKinds = {{
+const std::array<DocumentKind, 3> kKinds = {{
     {DocumentKinds::kConfiguration, ".T3X", "Tarnvale REZA Data File", "Tarnvale REZA Program Data File", "NEW_",
      &newConfiguration},
     {DocumentKinds::kEquationSet, ".EQX", "Velquist REZA Equation File", "TarnvaleREZA Equation File", "Prog",
      &newEquationSet},
+    {DocumentKinds::kTranslation, ".LGX", "Velquist REZA Translation File", "TarnvaleREZA Translation File", "Lang",
+     &newTranslation},
 }};
 
 } // namespace

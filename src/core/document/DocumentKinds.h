@@ -42,6 +42,7 @@ class DocumentKinds {
 public:
     static constexpr std::string_view kConfiguration = "Configuration";
     static constexpr std::string_view kEquationSet = "Equation Set";
+    static constexpr std::string_view kTranslation = "Translation";
 
     static std::span<const DocumentKind> All();
     // The kind a file's extension names, or null.

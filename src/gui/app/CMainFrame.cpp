@@ -218,6 +218,12 @@ void CMainFrame::createActions()
     addCommand(Command::EquationDump, "&Dump Equations to Tarnvale III");
     addCommand(Command::EquationOptions, "&Options for this Equation Set...");
 
+    // The translation window's commands; its list takes Ctrl+F and Enter itself.
+    addCommand(Command::TranslationFind, "&Find...\tCtrl+F");
+    addCommand(Command::TranslationRead, "&Read all translation entries from Tarnvale III");
+    addCommand(Command::TranslationDump, "&Dump translated text to Tarnvale III");
+    addCommand(Command::TranslationOptions, "&Options for this Translation..");
+
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
     connect(m_newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
@@ -290,6 +296,10 @@ void CMainFrame::createMenus()
     // in the Equations menu their "&D" and "&R" would clash with Delete and Move Down.
     edit->addAction(m_commands[Command::EquationRead]);
     edit->addAction(m_commands[Command::EquationDump]);
+    // The translation's find and transfers, shown over its window.
+    edit->addAction(m_commands[Command::TranslationFind]);
+    edit->addAction(m_commands[Command::TranslationRead]);
+    edit->addAction(m_commands[Command::TranslationDump]);
 
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
@@ -304,6 +314,7 @@ void CMainFrame::createMenus()
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
     options->addAction(m_commands[Command::EquationOptions]);
+    options->addAction(m_commands[Command::TranslationOptions]);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
 
@@ -882,6 +893,10 @@ void CMainFrame::updateCommandStates()
     m_equationMenu->menuAction()->setVisible(equations);
     for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
         m_commands[c]->setVisible(equations);
+    const bool translations = target && target->CanRun(Command::TranslationOptions);
+    for (Command c : {Command::TranslationFind, Command::TranslationRead, Command::TranslationDump,
+                      Command::TranslationOptions})
+        m_commands[c]->setVisible(translations);
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

@@ -24,6 +24,11 @@ enum class Command {
     EquationRead,
     EquationDump,
     EquationOptions,
+    // The translation window's commands.
+    TranslationFind,
+    TranslationRead,
+    TranslationDump,
+    TranslationOptions,
 };
 
 // What a document window offers the main window's commands: whether a command can run now

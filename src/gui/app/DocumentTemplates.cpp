@@ -6,6 +6,8 @@
 #include "equations/CEquationDoc.h"
 #include "equations/CEquationView.h"
 #include "model/DefinitionSource.h"
+#include "translations/CTransView.h"
+#include "translations/CTranslation.h"
 #include "ui/Ui.h"
 #include "views/CSplitterFrame.h"
 
@@ -57,6 +59,17 @@ DocumentTemplate equationSetRow()
     return row;
 }
 
+DocumentTemplate translationRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kTranslation);
+    row.create = [kind = row.kind](AppServices& services) { return newDocument(*kind, services); };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CTransView(static_cast<velquist::CTranslation&>(doc), services);
+    };
+    return row;
+}
+
 } // namespace
 
 QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
@@ -69,6 +82,7 @@ DocumentTemplates DocumentTemplates::Standard()
     DocumentTemplates templates;
     templates.Add(configurationRow());
     templates.Add(equationSetRow());
+    templates.Add(translationRow());
     return templates;
 }
 
