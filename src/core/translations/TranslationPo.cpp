@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kNameField = "X-Velquist-Name: ";
 constexpr std::string_view kCharacterSetField = "X-Velquist-Character-Set: ";
 
-std::string quoted(std::string_view text)
+std::string poString(std::string_view text)
 {
     std::string out = "\"";
     for (char c : text) {
@@ -194,16 +194,16 @@ std::string TranslationPo::Export(const CTranslation& doc)
     const int set = doc.CharacterSet();
     std::string out = "# Velquist translation of the Tarnvale III literals\n";
     out += "msgid \"\"\nmsgstr \"\"\n";
-    out += quoted(std::string("Project-Id-Version: Velquist ") + kProgramRevisionText + "\n") + "\n";
-    out += quoted("MIME-Version: 1.0\n") + "\n";
-    out += quoted("Content-Type: text/plain; charset=UTF-8\n") + "\n";
-    out += quoted("Content-Transfer-Encoding: 8bit\n") + "\n";
-    out += quoted(std::string(kNameField) + CharacterSet::DecodeToUtf8(set, doc.Name()) + "\n") + "\n";
-    out += quoted(std::string(kCharacterSetField) + std::to_string(set) + "\n") + "\n";
+    out += poString(std::string("Project-Id-Version: Velquist ") + kProgramRevisionText + "\n") + "\n";
+    out += poString("MIME-Version: 1.0\n") + "\n";
+    out += poString("Content-Type: text/plain; charset=UTF-8\n") + "\n";
+    out += poString("Content-Transfer-Encoding: 8bit\n") + "\n";
+    out += poString(std::string(kNameField) + CharacterSet::DecodeToUtf8(set, doc.Name()) + "\n") + "\n";
+    out += poString(std::string(kCharacterSetField) + std::to_string(set) + "\n") + "\n";
     for (std::size_t i = 0; i < DefaultLiterals::kLiterals; ++i) {
         out += "\nmsgctxt \"" + std::to_string(i) + "\"\n";
-        out += "msgid " + quoted(DefaultLiterals::Text(i)) + "\n";
-        out += "msgstr " + quoted(CharacterSet::DecodeToUtf8(set, doc.Text(i))) + "\n";
+        out += "msgid " + poString(DefaultLiterals::Text(i)) + "\n";
+        out += "msgstr " + poString(CharacterSet::DecodeToUtf8(set, doc.Text(i))) + "\n";
     }
     return out;
 }

@@ -139,8 +139,9 @@ TEST(TranslationTransfer, DumpSendsBlocksThatNeverSplitATextAndReadsBack)
         EXPECT_EQ(Bytes(p[i].begin(), p[i].begin() + 5), p[0]);
         EXPECT_LE(p[i].size(), i + 1 < p.size() ? 507u : 512u) << "block " << i;
         // Every block but the last ends with a text's terminator, and the next would not fit.
-        if (i + 1 < p.size())
+        if (i + 1 < p.size()) {
             EXPECT_EQ(p[i].back(), 0) << "block " << i;
+        }
     }
 
     CTranslation back;
@@ -224,7 +225,7 @@ TEST(TranslationTransfer, ReadRefusesWhatIsNotAWholeTranslation)
     };
     Bytes shortImage(32 + 4000, 0); // fewer texts than literals
     const std::vector<Case> cases = {
-        {"fewer texts than literals", shortImage, std::nullopt, "Error in transfer - "},
+        {"fewer texts than literals", shortImage, std::nullopt, "Error on COM1: - Protocol error in response"},
         {"larger than the buffer", Bytes(100, 0), 65001u,
          "The translation in the Tarnvale III is 65001 bytes long; at most 65000 bytes can be read."},
     };

@@ -9,16 +9,14 @@ using namespace velquist;
 
 namespace {
 
-CTranslation Greek()
+void MakeGreek(CTranslation& t)
 {
-    CTranslation t;
     t.OnNewDocument();
     t.SetName("\xC5\xEB\xEB\xE7\xED\xE9\xEA\xDC"); // "Ελληνικά" in 1253
     t.SetCharacterSet(4);
     t.Texts()[1] = "\xD0\xE1\xF4\xDE\xF3\xF4\xE5 SET"; // "Πατήστε SET"
     t.Texts()[107] = "two\nlines \"quoted\" \\ back";
     t.Texts()[200] = "\x81\x01\x7F"; // undefined in 1253, a control character, DEL
-    return t;
 }
 
 std::string Header(const std::string& extra = "")
@@ -30,7 +28,8 @@ std::string Header(const std::string& extra = "")
 
 TEST(TranslationPo, ExportAndImportRoundTrip)
 {
-    const CTranslation t = Greek();
+    CTranslation t;
+    MakeGreek(t);
     const std::string po = TranslationPo::Export(t);
     EXPECT_NE(po.find("msgctxt \"1\"\nmsgid \"Press SET key\"\nmsgstr \"Πατήστε SET\"\n"), std::string::npos);
     EXPECT_NE(po.find("\"X-Velquist-Name: Ελληνικά\\n\""), std::string::npos);
@@ -105,8 +104,9 @@ TEST(TranslationPo, RefusesWhatItWouldHaveToGuessAt)
         t.Texts()[2] = "kept";
         std::string error;
         EXPECT_FALSE(TranslationPo::Import(c.po, t, error)) << c.what;
-        if (!c.error.empty())
+        if (!c.error.empty()) {
             EXPECT_EQ(error, c.error) << c.what;
+        }
         EXPECT_EQ(t.Texts()[2], "kept") << c.what;
     }
     CTranslation t;
