@@ -1,7 +1,8 @@
 // Reads every value of a full six-arm configuration from velquist-sim and compares the time it
 // takes with the pure line time of the bytes exchanged, the physical limit of the line. A
 // second, unpaced run gives the program's own CPU time per command. Then the same for the
-// dump of an equation set of 150 lines (one binary packet per line).
+// dump of an equation set of 150 lines (one binary packet per line), and for the dump and the
+// read of a full translation (every literal translated).
 //
 //   velquist_wire_bench [--sim PATH] [--baud 38400]
 
@@ -19,6 +20,8 @@
 #include "transfer/EquationTransfer.h"
 #include "transfer/ParameterTransfer.h"
 #include "transfer/TargetChooser.h"
+#include "transfer/TranslationTransfer.h"
+#include "translations/CTranslation.h"
 #include "ui/Progress.h"
 #include "ui/Ui.h"
 
@@ -239,6 +242,39 @@ RunResult equationDump(const fs::path& dir, const fs::path& link, int baud)
     return r;
 }
 
+// Dumps a full translation (every literal, the upper-case built-in texts: some 60 kB), or reads
+// it back, to or from the controller the definitions were built from.
+RunResult translationTransfer(const fs::path& dir, const fs::path& link, int baud, bool dump)
+{
+    QuietUi ui;
+    ProfileFile settings(dir / "VQ3X.INI");
+    settings.WriteString("Ports", "COM1", link.string());
+    settings.WriteString("Comm", "COM1", std::to_string(baud) + ",N,8,1");
+    RunResult r;
+    SerialStreamFactory serial(settings);
+    PortRegistry ports(ui, settings, [&](int com) {
+        return std::make_unique<CountingStream>(serial(com), r.read, r.written, r.commands);
+    });
+    CTarn3Doc doc(DefinitionSource(dir / "defs"), ui);
+    doc.OnNewDocument();
+    doc.SetPort(1);
+    doc.SetProtocol(CTarn3Doc::Minicomputer);
+    CTranslation translation;
+    translation.OnNewDocument();
+    if (dump)
+        translation.ResetToDefaults();
+    TargetChooser chooser({&doc}, ports, ui);
+    NoProgress progress;
+    const double cpu0 = cpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    TranslationTransfer transfer(chooser, ui);
+    r.ok = (dump ? transfer.DumpToDevice(translation, progress) : transfer.ReadFromDevice(translation, progress)) ==
+           TransferOutcome::Complete;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.cpu = cpuSeconds() - cpu0;
+    return r;
+}
+
 // One row: line time against elapsed time of a paced run, CPU per command of an unpaced one.
 void report(const char* what, const RunResult& paced, const RunResult& unpaced, int baud)
 {
@@ -275,12 +311,15 @@ int main(int argc, char** argv)
     fs::create_directories(dir);
 
     RunResult unpaced, paced, eqUnpaced, eqPaced;
+    RunResult trDumpUnpaced, trDumpPaced, trReadUnpaced, trReadPaced;
     {
         Sim sim;
         if (!startSim(sim, simPath, dir / "link", false))
             return std::cerr << "the simulator did not start\n", 1;
         unpaced = readAll(dir, dir / "link", baud);
         eqUnpaced = equationDump(dir, dir / "link", baud);
+        trDumpUnpaced = translationTransfer(dir, dir / "link", baud, true);
+        trReadUnpaced = translationTransfer(dir, dir / "link", baud, false);
     }
     {
         Sim sim;
@@ -288,6 +327,8 @@ int main(int argc, char** argv)
             return std::cerr << "the simulator did not start\n", 1;
         paced = readAll(dir, dir / "link", baud);
         eqPaced = equationDump(dir, dir / "link", baud);
+        trDumpPaced = translationTransfer(dir, dir / "link", baud, true);
+        trReadPaced = translationTransfer(dir, dir / "link", baud, false);
     }
     fs::remove_all(dir);
     if (!unpaced.ok || !paced.ok)
@@ -296,5 +337,9 @@ int main(int argc, char** argv)
         return std::cerr << "equation dump failed\n", 1;
     report("read all", paced, unpaced, baud);
     report("equation dump", eqPaced, eqUnpaced, baud);
+    if (!trDumpUnpaced.ok || !trDumpPaced.ok || !trReadUnpaced.ok || !trReadPaced.ok)
+        return std::cerr << "translation transfer failed\n", 1;
+    report("translation dump", trDumpPaced, trDumpUnpaced, baud);
+    report("translation read", trReadPaced, trReadUnpaced, baud);
     return 0;
 }

@@ -54,7 +54,8 @@ std::optional<TranslationImage::Content> TranslationImage::Parse(std::span<const
     if (image.size() < kHeaderSize)
         return std::nullopt;
     Content content;
-    const auto nameField = image.first(kNameField);
+    // At most 29 characters: the field's last byte is its terminator.
+    const auto nameField = image.first(kNameField - 1);
     const auto nameEnd = std::find(nameField.begin(), nameField.end(), 0);
     content.name.assign(nameField.begin(), nameEnd);
     content.characterSet = std::int32_t(image[30]) << 8 | image[31];

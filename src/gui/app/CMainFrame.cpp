@@ -218,8 +218,9 @@ void CMainFrame::createActions()
     addCommand(Command::EquationDump, "&Dump Equations to Tarnvale III");
     addCommand(Command::EquationOptions, "&Options for this Equation Set...");
 
-    // The translation window's commands; its list takes Ctrl+F and Enter itself.
-    addCommand(Command::TranslationFind, "&Find...\tCtrl+F");
+    // The translation window's commands; its list takes Enter itself. Ctrl+F is enabled only
+    // over a translation window, so it never meets the configuration window's own Ctrl+F.
+    addCommand(Command::TranslationFind, "&Find...\tCtrl+F", QKeySequence::Find);
     addCommand(Command::TranslationRead, "&Read all translation entries from Tarnvale III");
     addCommand(Command::TranslationDump, "&Dump translated text to Tarnvale III");
     addCommand(Command::TranslationOptions, "&Options for this Translation..");

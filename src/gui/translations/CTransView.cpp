@@ -25,7 +25,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QShortcut>
 #include <QTimer>
 
 using velquist::CTranslation;
@@ -81,7 +80,6 @@ CTransView::CTransView(CTranslation& doc, AppServices& services, QWidget* parent
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { EditRow(indexOfTopLevelItem(item)); });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { CommandStatesChanged(); });
-    new QShortcut(QKeySequence::Find, this, this, &CTransView::OnFind, Qt::WidgetShortcut);
     m_observer = m_doc.AddObserver([this](int hint) { OnUpdate(hint); });
     // Built once the constructor's caller has had the chance to replace the hooks.
     QTimer::singleShot(0, this, [this] {
