@@ -1,4 +1,5 @@
 #include "app/CFindDialog.h"
+#include "app/CMainFrame.h"
 #include "app/CSearchBox.h"
 #include "archive/ArchiveWriter.h"
 #include "document/CFileHeader.h"
@@ -11,6 +12,8 @@
 #include "GuiServices.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -231,6 +234,43 @@ private slots:
         QPdfWriter writer(pdf);
         QVERIFY(CTransView::Render(writer, e.view->DisplayFont(), e.view->PrintHeading(), rows));
         QVERIFY(QFileInfo(pdf).size() > 1000);
+    }
+
+    void mainWindowOpensUpgradesAndSavesATranslation()
+    {
+        test::GuiServices gui;
+        CMainFrame frame(gui.services);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const DocumentTemplate* row = frame.templates().ForPath("GREEK.LGX");
+        QVERIFY(row);
+        QCOMPARE(row->Filter(), QString("Velquist REZA Translation File (*.LGX)"));
+        QVERIFY(frame.NewDocument(*row));
+        QCOMPARE(frame.mdiArea()->currentSubWindow()->windowTitle(), QString("Lang1[*]"));
+        QVERIFY(frame.commandAction(Command::TranslationFind)->isVisible());
+        QVERIFY(frame.commandAction(Command::TranslationFind)->isEnabled());
+        QVERIFY(!frame.commandAction(Command::TranslationRead)->isEnabled()); // no configuration open
+        QVERIFY(!frame.commandAction(Command::TranslationDump)->isEnabled());
+        QVERIFY(!frame.commandAction(Command::EquationOptions)->isVisible());
+        for (QAction* a : frame.findChildren<QAction*>())
+            if (a->text() == "&New Window")
+                QVERIFY(!a->isEnabled());
+
+        // An upgraded file: kept as .LXB, the upgraded translation saved in its place.
+        const auto path = gui.folder() / "GREEK.LGX";
+        WriteOldFile(path);
+        QVERIFY(frame.OpenFile(QString::fromStdString(path.string())));
+        QTRY_VERIFY(std::filesystem::exists(gui.folder() / "GREEK.LXB"));
+        QTRY_VERIFY(std::filesystem::exists(path));
+        CTranslation saved;
+        std::string error;
+        QVERIFY(saved.LoadFile(path, error));
+        QVERIFY(!saved.Upgraded());
+        QCOMPARE(saved.Texts().size(), CTranslation::kTextCount);
+        QCOMPARE(saved.Texts()[1], std::string("Druecken Sie SET"));
+        QCOMPARE(gui.ui.messages.front(), std::string(CTranslation::kPreviousRevisionText));
+        frame.mdiArea()->closeAllSubWindows();
+        QVERIFY(!frame.commandAction(Command::TranslationFind)->isVisible());
     }
 };
 
