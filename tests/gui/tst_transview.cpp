@@ -228,7 +228,8 @@ private slots:
         e.Open();
         const QStringList rows = e.view->PrintRows();
         QCOMPARE(rows.size(), 4134);
-        QCOMPARE(rows[1], QString("Press SET key").leftJustified(38) + "   " + QString("Druecken Sie SET").leftJustified(38));
+        QCOMPARE(rows[1],
+                 QString("Press SET key").leftJustified(38) + "   " + QString("Druecken Sie SET").leftJustified(38));
         QVERIFY(e.view->PrintHeading().contains(" - "));
         const QString pdf = QString::fromStdString((e.gui.folder() / "listing.pdf").string());
         QPdfWriter writer(pdf);

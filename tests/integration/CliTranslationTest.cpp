@@ -103,7 +103,8 @@ TEST_F(CliTranslationTest, RefusedTransfersAndImportsWriteNoFile)
         ASSERT_TRUE(sim.Running());
         const CliResult dump = Cli({"--port", sim.Link(), "translation", "dump", Path("greek.LGX")});
         EXPECT_EQ(dump.exitCode, 2);
-        EXPECT_TRUE(Contains(dump.err, "Translation read/dump requires Velquist and Tarnvale III be the same type/revision."))
+        EXPECT_TRUE(
+            Contains(dump.err, "Translation read/dump requires Velquist and Tarnvale III be the same type/revision."))
             << dump.err;
     }
     std::string po = ReadText(home / "greek.po");
@@ -111,7 +112,8 @@ TEST_F(CliTranslationTest, RefusedTransfersAndImportsWriteNoFile)
     std::ofstream(home / "long.po", std::ios::binary) << po;
     const CliResult imported = Cli({"translation", "import", Path("long.po"), Path("long.LGX")});
     EXPECT_EQ(imported.exitCode, 2);
-    EXPECT_TRUE(Contains(imported.err, "text 2 is 502 characters long; the Tarnvale III takes at most 501")) << imported.err;
+    EXPECT_TRUE(Contains(imported.err, "text 2 is 502 characters long; the Tarnvale III takes at most 501"))
+        << imported.err;
     EXPECT_FALSE(std::filesystem::exists(home / "long.LGX"));
 }
 

@@ -17,11 +17,11 @@ CLI::App* CmdTransDump::Register(CLI::App& parent)
 
 int CmdTransDump::Run(CliSession& session)
 {
-    return ImageTransferCommand::Dump(
-        session, DocumentKinds::kTranslation, m_in, [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
-            return TranslationTransfer(chooser, session.Ui())
-                .DumpToDevice(static_cast<const CTranslation&>(doc), progress);
-        });
+    return ImageTransferCommand::Dump(session, DocumentKinds::kTranslation, m_in,
+                                      [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
+                                          return TranslationTransfer(chooser, session.Ui())
+                                              .DumpToDevice(static_cast<const CTranslation&>(doc), progress);
+                                      });
 }
 
 } // namespace velquist::cli

@@ -16,7 +16,8 @@ constexpr std::uintmax_t kMaxPoSize = 16u << 20;
 
 CLI::App* CmdTransImport::Register(CLI::App& parent)
 {
-    auto* sub = parent.add_subcommand("import", "Make an .LGX translation from a gettext PO file (as export writes it)");
+    auto* sub =
+        parent.add_subcommand("import", "Make an .LGX translation from a gettext PO file (as export writes it)");
     sub->add_option("po", m_po, "the PO file (UTF-8)")->required()->check(CLI::ExistingFile);
     sub->add_option("out", m_out, "the translation file to write")->required();
     return sub;

@@ -19,8 +19,7 @@ int CmdTransRead::Run(CliSession& session)
 {
     return ImageTransferCommand::Read(
         session, DocumentKinds::kTranslation, m_out, [&](CDocument& doc, TargetChooser& chooser, Progress& progress) {
-            return TranslationTransfer(chooser, session.Ui())
-                .ReadFromDevice(static_cast<CTranslation&>(doc), progress);
+            return TranslationTransfer(chooser, session.Ui()).ReadFromDevice(static_cast<CTranslation&>(doc), progress);
         });
 }
 

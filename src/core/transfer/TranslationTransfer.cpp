@@ -110,8 +110,7 @@ TransferOutcome TranslationTransfer::ReadFromDevice(CTranslation& doc, Progress&
     if (!target) // nothing to go to, or a check failed after its message
         return target.doc ? TransferOutcome::Failed : TransferOutcome::Nothing;
     std::vector<std::uint8_t> image;
-    const TransferOutcome outcome =
-        BlockReader(*target.port, target.address, Kind(), m_ui, progress).Read(image);
+    const TransferOutcome outcome = BlockReader(*target.port, target.address, Kind(), m_ui, progress).Read(image);
     if (outcome != TransferOutcome::Complete)
         return outcome;
     std::optional<TranslationImage::Content> content = TranslationImage::Parse(image);

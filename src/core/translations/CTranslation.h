@@ -32,7 +32,8 @@ public:
 
     static constexpr const char* kBackupExtension = ".LXB";
     static constexpr const char* kBackedUpText = "Original file backed up with extension %s";
-    static constexpr const char* kBackupFailedText = "Unable to create backup copy.. Select Save As.. to preserve original";
+    static constexpr const char* kBackupFailedText =
+        "Unable to create backup copy.. Select Save As.. to preserve original";
 
     // UpdateAllViews hint of the upper-case reset: the views show the new texts.
     static constexpr int kHintReset = 1;

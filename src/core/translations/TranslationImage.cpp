@@ -15,8 +15,8 @@ std::optional<std::string> TranslationImage::Refusal(const CTranslation& doc)
     for (std::size_t i = 0; i < DefaultLiterals::kLiterals; ++i) {
         const std::string& text = doc.Text(i);
         if (text.size() > kMaxTextLength)
-            return Format("Text %d is %d characters long; the Tarnvale III takes at most %d.", int(i),
-                          int(text.size()), int(kMaxTextLength));
+            return Format("Text %d is %d characters long; the Tarnvale III takes at most %d.", int(i), int(text.size()),
+                          int(kMaxTextLength));
         if (text.find('\0') != std::string::npos)
             return Format("Text %d holds a NUL character, which the Tarnvale III would take for the end of "
                           "the text.",

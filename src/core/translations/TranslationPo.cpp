@@ -98,13 +98,15 @@ public:
             // A new keyword after the msgstr begins the next entry.
             if (entry.msgstr)
                 finish();
-            if (field == &entry.msgctxt ? (entry.msgctxt || entry.msgid) : field == &entry.msgid ? bool(entry.msgid)
-                                                                                                  : !entry.msgid)
+            if (field == &entry.msgctxt ? (entry.msgctxt || entry.msgid)
+                : field == &entry.msgid ? bool(entry.msgid)
+                                        : !entry.msgid)
                 return fail(error, "\"" + std::string(keyword) + "\" out of its place");
             if (!entry.msgctxt && !entry.msgid)
                 entry.line = m_line;
             std::string text;
-            if (space == std::string_view::npos || !unquote(line.substr(line.find_first_not_of(" \t", space)), text, error))
+            if (space == std::string_view::npos ||
+                !unquote(line.substr(line.find_first_not_of(" \t", space)), text, error))
                 return error.empty() ? fail(error, "a keyword without its string") : false;
             *field = std::move(text);
             current = field;
@@ -228,8 +230,8 @@ bool TranslationPo::Import(std::string_view po, CTranslation& doc, std::string& 
     if (const auto field = headerField(header, kCharacterSetField)) {
         const auto [end, ec] = std::from_chars(field->data(), field->data() + field->size(), set);
         if (ec != std::errc() || end != field->data() + field->size() || set < 0 || set >= CharacterSet::kCount) {
-            error = "X-Velquist-Character-Set is not a character set (0.." +
-                    std::to_string(CharacterSet::kCount - 1) + ")";
+            error =
+                "X-Velquist-Character-Set is not a character set (0.." + std::to_string(CharacterSet::kCount - 1) + ")";
             return false;
         }
     }

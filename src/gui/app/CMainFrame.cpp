@@ -895,8 +895,8 @@ void CMainFrame::updateCommandStates()
     for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
         m_commands[c]->setVisible(equations);
     const bool translations = target && target->CanRun(Command::TranslationOptions);
-    for (Command c : {Command::TranslationFind, Command::TranslationRead, Command::TranslationDump,
-                      Command::TranslationOptions})
+    for (Command c :
+         {Command::TranslationFind, Command::TranslationRead, Command::TranslationDump, Command::TranslationOptions})
         m_commands[c]->setVisible(translations);
 }
 

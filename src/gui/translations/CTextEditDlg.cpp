@@ -18,8 +18,7 @@ QString decode(int set, const std::string& bytes)
 
 } // namespace
 
-CTextEditDlg::CTextEditDlg(const std::string& original, const std::string& current, int characterSet,
-                           QWidget* parent)
+CTextEditDlg::CTextEditDlg(const std::string& original, const std::string& current, int characterSet, QWidget* parent)
     : QDialog(parent), m_characterSet(characterSet), m_shown(decode(characterSet, current)), m_text(current)
 {
     setWindowTitle("Edit Text");

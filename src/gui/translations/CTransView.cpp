@@ -263,6 +263,7 @@ void CTransView::OnReadTranslation()
     const DocumentTemplate* row = frame ? frame->templates().ForPath("read.LGX") : nullptr;
     if (!row)
         return;
+    QMdiSubWindow* origin = frame->mdiArea()->currentSubWindow();
     auto* doc = static_cast<CTranslation*>(frame->NewDocument(*row));
     QMdiSubWindow* window = doc ? frame->mdiArea()->currentSubWindow() : nullptr;
     auto* view = window ? qobject_cast<CTransView*>(window->widget()) : nullptr;
@@ -280,6 +281,8 @@ void CTransView::OnReadTranslation()
     if (outcome != velquist::TransferOutcome::Complete) {
         doc->SetModifiedFlag(false); // nothing worth keeping: close without asking
         window->close();
+        if (origin)
+            frame->mdiArea()->setActiveSubWindow(origin);
         return;
     }
     view->m_built = false;
@@ -344,10 +347,7 @@ bool CTransView::Render(QPagedPaintDevice& device, const QFont& font, const QStr
     return painter.end();
 }
 
-bool CTransView::PrintTo(QPrinter& printer, bool)
-{
-    return Render(printer, m_font, PrintHeading(), PrintRows());
-}
+bool CTransView::PrintTo(QPrinter& printer, bool) { return Render(printer, m_font, PrintHeading(), PrintRows()); }
 
 void CTransView::OnFilePrint()
 {

@@ -192,7 +192,8 @@ TEST(TranslationTransfer, RefusesAControllerOfAnotherRevision)
     const auto t = Sample();
     RecordingProgress progress;
     EXPECT_EQ(f.Dump(*t, progress), TransferOutcome::Failed);
-    EXPECT_EQ(f.ui.messages.back(), "Translation read/dump requires Velquist and Tarnvale III be the same type/revision.");
+    EXPECT_EQ(f.ui.messages.back(),
+              "Translation read/dump requires Velquist and Tarnvale III be the same type/revision.");
     EXPECT_TRUE(f.device->packets.empty());
     CTranslation back;
     EXPECT_EQ(f.Read(back, progress), TransferOutcome::Failed);
@@ -267,7 +268,8 @@ TEST(TranslationTransfer, ReadChecksTheCrcOverTheAnnouncedLengthOnly)
         TranslationFixture f;
         f.device->served = c.served;
         // Block 0 announces the image's length and CRC, whatever the blocks then carry.
-        f.binary = [device = f.device, length = std::uint32_t(image.size()), crc](const Bytes& r) -> std::optional<Bytes> {
+        f.binary = [device = f.device, length = std::uint32_t(image.size()),
+                    crc](const Bytes& r) -> std::optional<Bytes> {
             if (r.size() == 7 && r[4] == 0x10 && r[5] == 0 && r[6] == 0)
                 return ImageTransferFixture::Reply(r, 0, ImageTransferFixture::Announce(length, crc));
             return (*device)(r);

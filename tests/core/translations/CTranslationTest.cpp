@@ -201,8 +201,8 @@ TEST(CTranslation, KeepsAFileOfUnknownRevisionAsStored)
     CTranslation doc(&ui);
     std::string error;
     ASSERT_TRUE(doc.Load(FileOf(10.255f, Numbered(100), "Old"), error)) << error;
-    EXPECT_EQ(ui.messages, (std::vector<std::string>{CTranslation::kPreviousRevisionText,
-                                                     CTranslation::kUnknownRevisionText}));
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{CTranslation::kPreviousRevisionText, CTranslation::kUnknownRevisionText}));
     EXPECT_FALSE(doc.Upgraded());
     EXPECT_EQ(doc.Texts(), Numbered(100));
     EXPECT_EQ(doc.Name(), "Old");
@@ -239,9 +239,9 @@ TEST(RevisionEditLists, StepsFollowTheirLists)
     // The lengths and the 870 insertions of the lists in use; each list ascends and inserts
     // only within the numbering it applies to.
     const std::vector<std::pair<int, std::size_t>> lengths = {
-        {0, 15},   {1, 2},   {2, 0},    {3, 3},   {4, 6},   {5, 0},  {6, 0},   {7, 172}, {8, 127},
-        {9, 83},   {10, 127}, {11, 166}, {12, 0}, {13, 445}, {14, 89}, {15, 5}, {16, 43}, {17, 6},
-        {18, 13},  {19, 34}, {20, 7},   {21, 24}, {22, 33}, {23, 40}, {24, 18}, {25, 0}, {35, 0}};
+        {0, 15},  {1, 2},    {2, 0},    {3, 3},   {4, 6},    {5, 0},   {6, 0},   {7, 172}, {8, 127},
+        {9, 83},  {10, 127}, {11, 166}, {12, 0},  {13, 445}, {14, 89}, {15, 5},  {16, 43}, {17, 6},
+        {18, 13}, {19, 34},  {20, 7},   {21, 24}, {22, 33},  {23, 40}, {24, 18}, {25, 0},  {35, 0}};
     for (const auto& [index, length] : lengths)
         EXPECT_EQ(RevisionEditLists::List(index).size(), length) << "index " << index;
     std::vector<std::string> texts = Numbered(4135 - 870);
