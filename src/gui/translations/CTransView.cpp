@@ -27,12 +27,17 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <algorithm>
+
 using velquist::CTranslation;
 using velquist::DefaultLiterals;
 
 namespace {
 
 constexpr int kRows = int(DefaultLiterals::kLiterals);
+// A printed row: two columns of 38 characters, three blanks between.
+constexpr int kPrintColumn = 38;
+constexpr int kPrintGap = 3;
 int g_lastFound = 0;
 
 QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -320,7 +325,8 @@ QStringList CTransView::PrintRows() const
     for (int i = 0; i < kRows; ++i) {
         const QString original = toQ(DefaultLiterals::Text(std::size_t(i)));
         const QString translation = decoded(m_doc.Text(std::size_t(i)));
-        rows << original.leftJustified(38, ' ', true) + "   " + translation.leftJustified(38, ' ', true);
+        rows << original.leftJustified(kPrintColumn, ' ', true) + QString(kPrintGap, ' ') +
+                    translation.leftJustified(kPrintColumn, ' ', true);
     }
     return rows;
 }
@@ -332,12 +338,19 @@ bool CTransView::Render(QPagedPaintDevice& device, const QFont& font, const QStr
         return false;
     painter.setFont(font);
     const QFontMetrics metrics(painter.font(), &device);
-    const int lineHeight = metrics.boundingRect('M').height(); // the height of "M"
+    // The height of a line of text in the printer font (the cell of "M", not its ink).
+    const int lineHeight = metrics.height();
+    // Each row is "%-38.38s   %-38.38s"; the second column starts where the widest first one
+    // and its three blanks end, so the columns stand straight also in a proportional font.
+    int second = 0;
+    for (const QString& row : rows)
+        second = std::max(second, metrics.horizontalAdvance(row.left(kPrintColumn + kPrintGap)));
     painter.drawText(0, metrics.ascent(), heading);
     int y = 4 * lineHeight;
     for (QString row : rows) {
         row.replace('\n', ' '); // a two-line literal prints on one line
-        painter.drawText(0, y + metrics.ascent(), row);
+        painter.drawText(0, y + metrics.ascent(), row.left(kPrintColumn));
+        painter.drawText(second, y + metrics.ascent(), row.mid(kPrintColumn + kPrintGap));
         y += lineHeight;
         if (y > 55 * lineHeight) {
             device.newPage();
