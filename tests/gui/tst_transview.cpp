@@ -201,6 +201,11 @@ private slots:
         QCOMPARE(e.doc.Texts()[5], std::string("\xCB\xDC\xE8\xEF\xF2"));
         QCOMPARE(e.view->topLevelItem(5)->text(1), QString::fromUtf8("Λάθος"));
         QVERIFY(e.doc.IsModified());
+
+        // A file of unknown revision kept fewer texts than the list shows.
+        e.doc.Texts().resize(10);
+        e.view->EditRow(4000);
+        QCOMPARE(e.doc.Texts()[4000], std::string("\xCB\xDC\xE8\xEF\xF2"));
     }
 
     void optionsChangeTheFontOnlyWithTheCharacterSet()

@@ -186,6 +186,9 @@ void CTransView::EditRow(int row)
     const std::string text = editText(std::string(DefaultLiterals::Text(std::size_t(row))), current);
     if (text == current)
         return;
+    // A file of unknown revision may hold fewer texts than the list shows.
+    if (m_doc.Texts().size() <= std::size_t(row))
+        m_doc.Texts().resize(CTranslation::kTextCount);
     m_doc.Texts()[std::size_t(row)] = text;
     topLevelItem(row)->setText(1, decoded(text));
     m_doc.SetModifiedFlag(true);
