@@ -4,8 +4,9 @@
 // request plus the time to write each request, summed over the commands, as a fraction of the
 // line time. The command line's path (its console progress) and the desktop's (the progress
 // window, driven offscreen) run in the same simulator session, so the two compare directly.
-// The transfers: read all, the dump of an equation set, of a driver database of 500 cards and
-// of a report definition of 120 entries (one packet per entry and one per text).
+// The transfers: read all, the dump of an equation set, of a driver database of 500 cards, of
+// a report definition of 120 entries (one packet per entry and one per text), and the dump and
+// read of a full translation (every literal translated).
 // A second, unpaced run gives the CPU time per command. Then the file rows: open and save of
 // the full configuration read, and a new document (the definition load), as p90 of 30 runs.
 //
@@ -39,6 +40,8 @@
 #include "transfer/ParameterTransfer.h"
 #include "transfer/ReportTransfer.h"
 #include "transfer/TargetChooser.h"
+#include "transfer/TranslationTransfer.h"
+#include "translations/CTranslation.h"
 #include "ui/Progress.h"
 #include "ui/Ui.h"
 
@@ -365,6 +368,20 @@ RunResult reportDump(const Run& run)
     });
 }
 
+// Dumps a full translation (every literal, the upper-case built-in texts: some 60 kB), or reads
+// it back, to or from the controller the definitions were built from.
+RunResult translationTransfer(const Run& run, bool dump)
+{
+    CTranslation translation;
+    translation.OnNewDocument();
+    if (dump)
+        translation.ResetToDefaults();
+    return imageDump(run, [&](TargetChooser& chooser, Ui& ui, Progress& progress) {
+        TranslationTransfer transfer(chooser, ui);
+        return dump ? transfer.DumpToDevice(translation, progress) : transfer.ReadFromDevice(translation, progress);
+    });
+}
+
 RunResult databaseDump(const Run& run)
 {
     CDatabase db;
@@ -460,7 +477,7 @@ bool fileRows(const fs::path& dir, const fs::path& full)
 }
 
 struct Session {
-    RunResult readAll, equationDump, databaseDump, reportDump;
+    RunResult readAll, equationDump, databaseDump, reportDump, translationDump, translationRead;
 };
 
 bool runSession(Run run, bool pace, const std::string& simPath, Session& cli, Session& desktop, const fs::path& keep)
@@ -473,11 +490,15 @@ bool runSession(Run run, bool pace, const std::string& simPath, Session& cli, Se
     cli.equationDump = equationDump(run);
     cli.databaseDump = databaseDump(run);
     cli.reportDump = reportDump(run);
+    cli.translationDump = translationTransfer(run, true);
+    cli.translationRead = translationTransfer(run, false);
     run.path = Path::Desktop;
     desktop.readAll = readAll(run);
     desktop.equationDump = equationDump(run);
     desktop.databaseDump = databaseDump(run);
     desktop.reportDump = reportDump(run);
+    desktop.translationDump = translationTransfer(run, true);
+    desktop.translationRead = translationTransfer(run, false);
     return true;
 }
 
@@ -523,6 +544,8 @@ int main(int argc, char** argv)
         {"equation dump", &Session::equationDump},
         {"database dump", &Session::databaseDump},
         {"report dump", &Session::reportDump},
+        {"translation dump", &Session::translationDump},
+        {"translation read", &Session::translationRead},
     };
     int status = 0;
     for (const Session* s : {&cliUnpaced, &desktopUnpaced, &cliPaced, &desktopPaced})

@@ -25,6 +25,12 @@
 #include "commands/CmdReportShow.h"
 #include "commands/CmdSend.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdTransDump.h"
+#include "commands/CmdTransExport.h"
+#include "commands/CmdTransImport.h"
+#include "commands/CmdTransNew.h"
+#include "commands/CmdTransRead.h"
+#include "commands/CmdTransShow.h"
 #include "commands/CmdVerify.h"
 #include "commands/CmdTerminal.h"
 #include "commands/CmdMacro.h"
@@ -76,6 +82,12 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"database", make<CmdDatabaseImportCsv>},
         {"database", make<CmdDatabaseRead>},
         {"database", make<CmdDatabaseDump>},
+        {"translation", make<CmdTransNew>},
+        {"translation", make<CmdTransShow>},
+        {"translation", make<CmdTransRead>},
+        {"translation", make<CmdTransDump>},
+        {"translation", make<CmdTransExport>},
+        {"translation", make<CmdTransImport>},
     };
     // clang-format on
     return rows;
@@ -89,6 +101,8 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
         {"report", "Report definitions (.RPX): show them, check formats, read and dump them"},
         {"database", "Driver databases (.3DB): show them, import cards from CSV, read them from and dump them to the "
                      "controller"},
+        {"translation", "Translations (.LGX): make and show them, read them from and dump them to the controller, "
+                        "export and import them as gettext PO files"},
     };
     return groups;
 }

@@ -29,6 +29,7 @@ Controller::Controller(ControllerSettings settings) : m_settings(std::move(setti
     for (int report = 0; report < ImageKinds::kReports; ++report)
         AddPart(std::make_unique<ImagePart>(ImageKinds::Report(report)));
     AddPart(std::make_unique<ImagePart>(ImageKinds::Database()));
+    AddPart(std::make_unique<ImagePart>(ImageKinds::Translations()));
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)

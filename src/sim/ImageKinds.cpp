@@ -153,4 +153,22 @@ ImageKind ImageKinds::Report(int index)
     return kind;
 }
 
+ImageKind ImageKinds::Translations()
+{
+    // Name field, character set, 4134 empty texts and the closing 0 byte.
+    constexpr std::size_t kEmptyTranslation = 30 + 2 + 4134 + 1;
+    ImageKind kind;
+    kind.name = "translation";
+    kind.readFunction = 0x0410;
+    kind.writeFunction = 0x0411;
+    kind.initiate = true;
+    kind.lengthFirst = true;
+    kind.lengthSkip = 0;
+    kind.lengthSize = 4;
+    kind.sliceSize = 500;
+    kind.maxImage = 65000;
+    kind.defaultImage.assign(kEmptyTranslation, 0);
+    return kind;
+}
+
 } // namespace velquist::sim

@@ -28,6 +28,11 @@ inline constexpr int kReports = 5;
 // the texts as bytes 00..FF taken one for one as the characters U+0000..U+00FF.
 ImageKind Database();
 
+// The translation: "SV " 04 10 reads it, "SV " 04 11 writes it (an empty initiate packet; the
+// first block starts with the image's length, u32; the four bytes after the image in the last
+// block are its CRC-32). A fresh controller holds one with every text empty.
+ImageKind Translations();
+
 } // namespace ImageKinds
 
 } // namespace velquist::sim

@@ -67,7 +67,8 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.add_flag("--verbose", m_verbose, "trace every frame received and sent on stderr");
     app.footer("Each controller is a six-arm controller with a small site configured: it answers\n"
                "PV/PC (program-code values), XV/XC (security levels), GP, LO and the binary\n"
-               "definition requests and the equation set image (SV 04 12 and 04 13). PC and XC are accepted unless "
+               "definition requests and the equation set image (SV 04 12 and 04 13)"
+               ", and the translation image (SV 04 10 and 04 11). PC and XC are accepted unless "
                "--locked (then NO24) and put\n"
                "the controller in program mode; LO ends it, and the next accepted PC or XC starts\n"
                "it again, as a remote log-in would, so dumps can follow one another.");

@@ -5,6 +5,7 @@
 #include "equations/CEquationDoc.h"
 #include "model/DefinitionSource.h"
 #include "reports/CReport.h"
+#include "translations/CTranslation.h"
 
 #include <algorithm>
 #include <array>
@@ -44,6 +45,14 @@ std::unique_ptr<CDocument> newDatabase(const DocumentEnvironment& environment)
     return doc;
 }
 
+// The translation shows its upgrade messages through the program's Ui.
+std::unique_ptr<CDocument> newTranslation(const DocumentEnvironment& environment)
+{
+    auto doc = std::make_unique<CTranslation>(&environment.ui);
+    doc->OnNewDocument();
+    return doc;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -52,7 +61,7 @@ bool equalNoCase(std::string_view a, std::string_view b)
 }
 
 // One row per kind; a new kind adds its row here and its template in the window.
-const std::array<DocumentKind, 4> kKinds = {{
+const std::array<DocumentKind, 5> kKinds = {{
     {DocumentKinds::kConfiguration, ".T3X", "Tarnvale REZA Data File", "Tarnvale REZA Program Data File", "NEW_",
      &newConfiguration},
     {DocumentKinds::kEquationSet, ".EQX", "Velquist REZA Equation File", "TarnvaleREZA Equation File", "Prog",
@@ -61,6 +70,8 @@ const std::array<DocumentKind, 4> kKinds = {{
      "Report", &newReport},
     {DocumentKinds::kDatabase, ".3DB", "Velquist REZA Database File", "TarnvaleREZA Database File", "DDB_",
      &newDatabase},
+    {DocumentKinds::kTranslation, ".LGX", "Velquist REZA Translation File", "TarnvaleREZA Translation File", "Lang",
+     &newTranslation},
 }};
 
 } // namespace

@@ -44,6 +44,7 @@ public:
     static constexpr std::string_view kEquationSet = "Equation Set";
     static constexpr std::string_view kReport = "Report";
     static constexpr std::string_view kDatabase = "Driver Database";
+    static constexpr std::string_view kTranslation = "Translation";
 
     static std::span<const DocumentKind> All();
     // The kind a file's extension names, or null.

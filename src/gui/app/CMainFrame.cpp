@@ -233,6 +233,13 @@ void CMainFrame::createActions()
     a = addCommand(Command::DatabaseImportCsv, "&Import Cards from CSV...");
     a->setStatusTip("Add the cards of a spreadsheet's CSV file (header row: ID Number, Field #1..#3, PIN)");
 
+    // The translation window's commands; its list takes Enter itself. Ctrl+F is enabled only
+    // over a translation window, so it never meets the configuration window's own Ctrl+F.
+    addCommand(Command::TranslationFind, "&Find...\tCtrl+F", QKeySequence::Find);
+    addCommand(Command::TranslationRead, "&Read all translation entries from Tarnvale III");
+    addCommand(Command::TranslationDump, "&Dump translated text to Tarnvale III");
+    addCommand(Command::TranslationOptions, "&Options for this Translation..");
+
     m_newWindow = new QAction("&New Window", this);
     m_newWindow->setStatusTip("Open another window for the active document");
     connect(m_newWindow, &QAction::triggered, this, &CMainFrame::NewWindow);
@@ -317,6 +324,10 @@ void CMainFrame::createMenus()
     // The driver database's, shown over its window.
     for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
         edit->addAction(m_commands[c]);
+    // The translation's find and transfers, shown over its window.
+    edit->addAction(m_commands[Command::TranslationFind]);
+    edit->addAction(m_commands[Command::TranslationRead]);
+    edit->addAction(m_commands[Command::TranslationDump]);
 
     // Shown while an equation set's window is active.
     m_equationMenu = menuBar()->addMenu("E&quations");
@@ -332,6 +343,7 @@ void CMainFrame::createMenus()
     options->addAction(m_documentOptions);
     options->addAction(m_commands[Command::EquationOptions]);
     options->addAction(m_commands[Command::ReportOptions]);
+    options->addAction(m_commands[Command::TranslationOptions]);
     options->addAction("General...", this, &CMainFrame::OnOptionsGeneral);
     options->addAction(m_toolbars);
 
@@ -933,6 +945,10 @@ void CMainFrame::updateCommandStates()
     const bool database = target && target->CanRun(Command::DatabaseFind);
     for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})
         m_commands[c]->setVisible(database);
+    const bool translations = target && target->CanRun(Command::TranslationOptions);
+    for (Command c :
+         {Command::TranslationFind, Command::TranslationRead, Command::TranslationDump, Command::TranslationOptions})
+        m_commands[c]->setVisible(translations);
 }
 
 QString CMainFrame::connectionStateText() const { return m_statePane->text(); }

@@ -33,6 +33,11 @@ enum class Command {
     DatabaseClear,
     DatabaseFind,
     DatabaseImportCsv,
+    // The translation window's commands.
+    TranslationFind,
+    TranslationRead,
+    TranslationDump,
+    TranslationOptions,
 };
 
 // What a document window offers the main window's commands: whether a command can run now

@@ -10,6 +10,8 @@
 #include "model/DefinitionSource.h"
 #include "reports/CReport.h"
 #include "reports/CReportView.h"
+#include "translations/CTransView.h"
+#include "translations/CTranslation.h"
 #include "ui/Ui.h"
 #include "views/CSplitterFrame.h"
 #include "wizard/CTV3Wizard.h"
@@ -93,6 +95,17 @@ DocumentTemplate databaseRow()
     return row;
 }
 
+DocumentTemplate translationRow()
+{
+    DocumentTemplate row;
+    row.kind = velquist::DocumentKinds::Named(velquist::DocumentKinds::kTranslation);
+    row.create = [kind = row.kind](AppServices& services) { return newDocument(*kind, services); };
+    row.createView = [](velquist::CDocument& doc, AppServices& services) -> QWidget* {
+        return new CTransView(static_cast<velquist::CTranslation&>(doc), services);
+    };
+    return row;
+}
+
 } // namespace
 
 QString DocumentTemplate::Filter() const { return QString::fromStdString(kind->Filter()); }
@@ -107,6 +120,7 @@ DocumentTemplates DocumentTemplates::Standard()
     templates.Add(reportRow());
     templates.Add(equationSetRow());
     templates.Add(databaseRow());
+    templates.Add(translationRow());
     return templates;
 }
 
