@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         for (int r = 0; r < runs; ++r) {
             const Start s = startOnce(app, dir / "config", files);
             if (s.seconds < 0) {
-                std::cerr << "the program reported no first paint\n";
+                std::cerr << "the program reported no first paint with its " << documents << " documents\n";
                 status = 1;
                 break;
             }
