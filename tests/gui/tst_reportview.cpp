@@ -1,6 +1,7 @@
 // The report layout: paste over an entry, a cancelled new entry, a value edited onto an
 // option-list item, right clicks inside and past the grid, entries placed on their cells,
-// plain-text paste, undo and redo of a delete and of a move, and drops that move or copy.
+// plain-text paste, undo and redo of a delete and of a move, drops that move or copy, and the
+// printed sample.
 #include "reports/CReport.h"
 #include "reports/CReportView.h"
 #include "reports/ReportEntryButton.h"
@@ -13,6 +14,10 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velquist;
@@ -29,6 +34,7 @@ private slots:
     void plainTextPastesAsUserText();
     void deleteAndMoveAreUndoneAndRedone();
     void dragMovesOrCopiesAnEntry();
+    void printedSampleHoldsTheHeaderAndTheTicket();
 };
 
 namespace {
@@ -231,6 +237,39 @@ void TstReportView::dragMovesOrCopiesAnEntry()
     text.setText("X\nY");
     QVERIFY(view.DropAt(QPoint(0, 7), &text, Qt::MoveAction, nullptr));
     QCOMPARE(f.report.FindEntryAt(7, 0)->text, std::string("X Y"));
+}
+
+
+void TstReportView::printedSampleHoldsTheHeaderAndTheTicket()
+{
+    Fixture f;
+    f.report.SetTitle("TICKET.RPX");
+    f.report.AddEntry(TextEntry(0, 0, "DELIVERY TICKET"));
+    f.report.AddEntry(TextEntry(2, 4, "GROSS"));
+    f.report.AddEntry(TextEntry(2, 20, "NET"));
+    CReportView view(f.report, f.services.services);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("sample.pdf"));
+    QVERIFY(view.PrintTo(printer, false));
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcess run;
+    run.start(pdftotext, {"-layout", dir.filePath("sample.pdf"), "-"});
+    QVERIFY(run.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).split('\n');
+    QVERIFY(lines.size() > 4);
+    QVERIFY2(lines[0].contains(QRegularExpression("^TICKET\\.RPX Sample - Printed [A-Z][a-z]+ \\d\\d, \\d{4} \\d\\d:\\d\\d")),
+             qPrintable(lines[0]));
+    // The ticket's lines in order, the entries of a line apart as on the grid.
+    QStringList body;
+    for (int i = 1; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty())
+            body << lines[i].trimmed();
+    QCOMPARE(body.value(0), QString("DELIVERY TICKET"));
+    QVERIFY2(body.value(1).contains(QRegularExpression("^GROSS\\s{4,}NET$")), qPrintable(body.value(1)));
 }
 
 QTEST_MAIN(TstReportView)

@@ -221,6 +221,7 @@ void CMainFrame::createActions()
     addCommand(Command::EquationOptions, "&Options for this Equation Set...");
     // The report editor's; its grid takes Insert itself.
     addCommand(Command::ReportInsert, "&Insert New Item...\tIns");
+    addCommand(Command::ReportEditItem, "&Edit Selected Item...");
     addCommand(Command::ReportRead, "&Read Report from Tarnvale III");
     addCommand(Command::ReportDump, "&Dump Report to Tarnvale III");
     addCommand(Command::ReportOptions, "&Options for Report...");
@@ -319,6 +320,7 @@ void CMainFrame::createMenus()
     edit->addAction(m_commands[Command::EquationDump]);
     // The same for a report's, shown over its window.
     edit->addAction(m_commands[Command::ReportInsert]);
+    edit->addAction(m_commands[Command::ReportEditItem]);
     edit->addAction(m_commands[Command::ReportRead]);
     edit->addAction(m_commands[Command::ReportDump]);
     // The driver database's, shown over its window.
@@ -940,7 +942,8 @@ void CMainFrame::updateCommandStates()
     for (Command c : {Command::EquationOptions, Command::EquationRead, Command::EquationDump})
         m_commands[c]->setVisible(equations);
     const bool reports = target && target->CanRun(Command::ReportInsert);
-    for (Command c : {Command::ReportInsert, Command::ReportRead, Command::ReportDump, Command::ReportOptions})
+    for (Command c : {Command::ReportInsert, Command::ReportEditItem, Command::ReportRead, Command::ReportDump,
+                      Command::ReportOptions})
         m_commands[c]->setVisible(reports);
     const bool database = target && target->CanRun(Command::DatabaseFind);
     for (Command c : {Command::DatabaseClear, Command::DatabaseFind, Command::DatabaseImportCsv})

@@ -26,6 +26,7 @@ enum class Command {
     EquationOptions,
     // The report editor's own.
     ReportInsert,
+    ReportEditItem,
     ReportRead,
     ReportDump,
     ReportOptions,

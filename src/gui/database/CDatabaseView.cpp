@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CProgressWnd.h"
 #include "app/DisplayFonts.h"
+#include "app/PrintDialogs.h"
 #include "app/PrintRun.h"
 #include "database/CDatabase.h"
 #include "database/CDatabaseEditDlg.h"
@@ -365,30 +366,14 @@ QString CDatabaseView::defaultPdfPath() const
 
 void CDatabaseView::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(m_doc.Title()));
-    // Printed to a file, the listing lies beside the database; a real printer stays the first choice.
-    if (const QString pdf = defaultPdfPath(); !pdf.isEmpty()) {
-        printer.setOutputFileName(pdf);
-        if (!QPrinterInfo::defaultPrinterName().isEmpty())
-            printer.setOutputFormat(QPrinter::NativeFormat);
-    }
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize); // no page range
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!printer.outputFileName().isEmpty())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    Render(printer);
+    // Printed to a file, the listing lies beside the database.
+    PrintDialogs::Print(this, QString::fromStdString(m_doc.Title()), defaultPdfPath(),
+                        [this](QPagedPaintDevice& device) { return Render(device); });
 }
 
 void CDatabaseView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Render(*p); });
-    preview.resize(900, 700);
-    preview.exec();
+    PrintDialogs::Preview(this, [this](QPagedPaintDevice& device) { return Render(device); });
 }
 
 // --- Commands of the main window ---------------------------------------------------------------

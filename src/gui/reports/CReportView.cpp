@@ -5,6 +5,8 @@
 #include "app/CProgressWnd.h"
 #include "app/DisplayFonts.h"
 #include "app/DocumentTemplates.h"
+#include "app/PrintDialogs.h"
+#include "app/PrintRun.h"
 #include "archive/ArchiveError.h"
 #include "archive/ArchiveReader.h"
 #include "archive/ArchiveWriter.h"
@@ -15,6 +17,7 @@
 #include "reports/CReportOptionsDlg.h"
 #include "reports/ReportEntryButton.h"
 #include "reports/ReportEntryCommand.h"
+#include "reports/ReportListing.h"
 #include "reports/ReportSample.h"
 #include "text/CharacterSet.h"
 #include "text/Format.h"
@@ -29,7 +32,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QDateTime>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPrinter>
 #include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -573,14 +580,60 @@ void CReportView::OnReadReport()
     doc->SetModifiedFlag(true); // it has no file yet
 }
 
+// --- Printing ---------------------------------------------------------------------------------
+
+bool CReportView::Render(QPagedPaintDevice& device) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const QString when = QLocale::c().toString(QDateTime::currentDateTime(), "MMMM dd, yyyy HH:mm");
+    const QFontMetrics headingMetrics(painter.font(), &device);
+    painter.drawText(0, headingMetrics.ascent(),
+                     QStringLiteral("%1 Sample - Printed %2 ").arg(QString::fromStdString(m_doc.Title()), when));
+    painter.setFont(m_font);
+    const QFontMetrics metrics(m_font, &device);
+    const int pageHeight = painter.window().height();
+    int y = 2 * headingMetrics.height();
+    for (const std::string& line : velquist::ReportListing::SamplePrintout(m_doc)) {
+        if (y + metrics.height() > pageHeight) {
+            device.newPage();
+            y = 0;
+        }
+        painter.drawText(0, y + metrics.ascent(), shown(line));
+        y += metrics.height();
+    }
+    return painter.end();
+}
+
+bool CReportView::PrintTo(QPrinter& printer, bool) { return Render(printer); }
+
+void CReportView::OnFilePrint()
+{
+    const QString pdf =
+        m_doc.PathName().empty() ? QString() : PrintRun::PdfPathFor(QString::fromStdString(m_doc.PathName().string()));
+    PrintDialogs::Print(this, QString::fromStdString(m_doc.Title()), pdf,
+                        [this](QPagedPaintDevice& device) { return Render(device); });
+}
+
+void CReportView::OnFilePrintPreview()
+{
+    PrintDialogs::Preview(this, [this](QPagedPaintDevice& device) { return Render(device); });
+}
+
+// --- Commands of the main window ---------------------------------------------------------------
+
 bool CReportView::CanRun(Command command) const
 {
     switch (command) {
     case Command::EditCut:
-    case Command::EditCopy: return FocusedEntry() != nullptr;
+    case Command::EditCopy:
+    case Command::ReportEditItem: return FocusedEntry() != nullptr;
     case Command::EditPaste: return CanPaste();
     case Command::ReportInsert:
-    case Command::ReportOptions: return true;
+    case Command::ReportOptions:
+    case Command::FilePrint:
+    case Command::FilePrintPreview: return true;
     case Command::ReportRead:
     case Command::ReportDump: return hasTransferTarget && hasTransferTarget();
     default: return false;
@@ -596,9 +649,12 @@ void CReportView::Run(Command command)
     case Command::EditCopy: OnEditCopy(); break;
     case Command::EditPaste: OnEditPaste(); break;
     case Command::ReportInsert: OnInsertNew(); break;
+    case Command::ReportEditItem: OnEdit(); break;
     case Command::ReportRead: OnReadReport(); break;
     case Command::ReportDump: OnDumpReport(); break;
     case Command::ReportOptions: OnOptions(); break;
+    case Command::FilePrint: OnFilePrint(); break;
+    case Command::FilePrintPreview: OnFilePrintPreview(); break;
     default: break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PrintTarget.h"
 #include "app/CommandTarget.h"
 #include "reports/ReportItem.h"
 
@@ -13,6 +14,8 @@
 
 class QMenu;
 class QMimeData;
+class QPagedPaintDevice;
+class QPrinter;
 class ReportEntryButton;
 struct AppServices;
 
@@ -26,7 +29,7 @@ class TargetChooser;
 // the item dialog, deleted, cut, copied and pasted (the "VelquistReportEntry" format or plain
 // text), and every change can be undone (Ctrl+Z) and redone (Ctrl+Y): technicians lay out a
 // ticket by trial and error. One window per report.
-class CReportView : public QAbstractScrollArea, public CommandTarget {
+class CReportView : public QAbstractScrollArea, public CommandTarget, public PrintTarget {
     Q_OBJECT
 public:
     static constexpr const char* kClipboardFormat = "VelquistReportEntry";
@@ -78,6 +81,14 @@ public:
     void OnReadReport();
     void OnDumpReport();
     void OnOptions();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+    // The sample printout: "<title> Sample - Printed <time> " at the top left, then the
+    // report's lines as the controller would print them (each entry's sample text at its
+    // line and column) in the report's display font, a new page where a page is full.
+    bool Render(QPagedPaintDevice& device) const;
+    bool PrintTo(QPrinter& printer, bool selectionOnly) override;
 
     // A drop of entry data or text on a cell: moves `draggedHere` (an entry of this report
     // being dragged) with the move action, else adds a copy (the entry format) or a user text

@@ -1,5 +1,6 @@
 #include "translations/CTransView.h"
 
+#include "app/PrintDialogs.h"
 #include "app/AppServices.h"
 #include "app/CFindDialog.h"
 #include "app/CMainFrame.h"
@@ -367,24 +368,15 @@ bool CTransView::PrintTo(QPrinter& printer, bool) { return Render(printer, m_fon
 
 void CTransView::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(toQ(m_doc.Title()));
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize); // no page numbers
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!printer.outputFileName().isEmpty())
-        printer.setOutputFormat(QPrinter::PdfFormat);
-    PrintTo(printer, false);
+    PrintDialogs::Print(this, toQ(m_doc.Title()), {}, [this](QPagedPaintDevice& device) {
+        return Render(device, m_font, PrintHeading(), PrintRows());
+    });
 }
 
 void CTransView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p, false); });
-    preview.resize(900, 700);
-    preview.exec();
+    PrintDialogs::Preview(
+        this, [this](QPagedPaintDevice& device) { return Render(device, m_font, PrintHeading(), PrintRows()); });
 }
 
 // --- Commands of the main window ------------------------------------------------------------------------
