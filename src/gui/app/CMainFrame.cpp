@@ -341,6 +341,11 @@ void CMainFrame::createMenus()
     QMenu* view = menuBar()->addMenu("&View");
     view->setObjectName("ViewMenu");
 
+    // The active configuration's device commands (totals, logs, the remote display): each
+    // works on the line of the configuration document of the active window.
+    m_deviceMenu = menuBar()->addMenu("&Device");
+    m_deviceMenu->setObjectName("DeviceMenu");
+
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
     options->addAction(m_commands[Command::EquationOptions]);

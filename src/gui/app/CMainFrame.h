@@ -159,6 +159,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QMenu* m_equationMenu = nullptr;
+    QMenu* m_deviceMenu = nullptr;
     QMenu* m_barMenu = nullptr;
     bool m_toolTips = true;
     bool m_color = true;
