@@ -62,6 +62,8 @@ unsigned ComPort::Write(const void* data, unsigned len)
         m_lastError = CommStatus::IoFailure;
         return 0;
     }
+    if (m_lineWait)
+        m_lineWait();
     return len;
 }
 

@@ -49,6 +49,12 @@ public:
     using InterruptCount = std::function<unsigned()>;
     void SetInterruptCount(InterruptCount count) { m_interrupts = std::move(count); }
 
+    // Called after each successful write, while the request is on the line and its reply not
+    // yet due: a transfer handles its progress window's events there, in time it waits anyway.
+    using LineWait = std::function<void()>;
+    void SetLineWait(LineWait wait) { m_lineWait = std::move(wait); }
+    const LineWait& GetLineWait() const { return m_lineWait; }
+
     // The longest a whole reply may take: the read time-out for its first byte and the line
     // time of the longest reply. Every byte restarts the per-byte time-out; this bounds a
     // line that keeps talking without ever completing a reply.
@@ -78,6 +84,7 @@ private:
 
     std::unique_ptr<ByteStream> m_stream;
     InterruptCount m_interrupts;
+    LineWait m_lineWait;
     unsigned m_interruptMark = 0;
     std::chrono::steady_clock::time_point m_replyDeadline = std::chrono::steady_clock::time_point::max();
 };

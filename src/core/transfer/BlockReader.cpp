@@ -44,11 +44,12 @@ TransferOutcome BlockReader::failed(int status, const char* prefix)
     return TransferOutcome::Failed;
 }
 
-bool BlockReader::cancelled()
+BlockReader::BlockReader(MiniProtocol& port, int address, const ImageTransferKind& kind, Ui& ui, Progress& progress)
+    : m_port(port), m_address(address), m_kind(kind), m_ui(ui), m_progress(progress), m_pump(port, &progress)
 {
-    m_progress.PeekAndPump(true, true);
-    return m_progress.Cancelled();
 }
+
+bool BlockReader::cancelled() { return !m_pump.Step(); }
 
 TransferOutcome BlockReader::Read(std::vector<std::uint8_t>& image)
 {

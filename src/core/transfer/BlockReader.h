@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/ImageTransferKind.h"
+#include "transfer/LinePump.h"
 #include "ui/TransferOutcome.h"
 
 #include <cstdint>
@@ -18,10 +19,7 @@ class Ui;
 // against the CRC over exactly the announced size.
 class BlockReader {
 public:
-    BlockReader(MiniProtocol& port, int address, const ImageTransferKind& kind, Ui& ui, Progress& progress)
-        : m_port(port), m_address(address), m_kind(kind), m_ui(ui), m_progress(progress)
-    {
-    }
+    BlockReader(MiniProtocol& port, int address, const ImageTransferKind& kind, Ui& ui, Progress& progress);
 
     // Complete with the image (exactly the announced size) in `image`; Failed after the
     // kind's message; Cancelled (the progress window or Ctrl+C) without one.
@@ -38,6 +36,7 @@ private:
     const ImageTransferKind& m_kind;
     Ui& m_ui;
     Progress& m_progress;
+    LinePump m_pump;
 };
 
 } // namespace velquist

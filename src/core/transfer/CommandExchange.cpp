@@ -7,6 +7,11 @@
 
 namespace velquist {
 
+CommandExchange::CommandExchange(ComProtocol& port, Progress* progress)
+    : m_port(port), m_progress(progress), m_pump(port, progress)
+{
+}
+
 bool CommandExchange::cancelled(const TextReply& reply) const
 {
     return reply.status == CommStatus::Interrupted || (m_progress && m_progress->Cancelled());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/TextReply.h"
+#include "transfer/LinePump.h"
 
 #include <string>
 
@@ -24,16 +25,20 @@ public:
         bool Accepted() const { return result == Result::Accepted; }
     };
 
-    CommandExchange(ComProtocol& port, Progress* progress) : m_port(port), m_progress(progress) {}
+    CommandExchange(ComProtocol& port, Progress* progress);
 
     // `what` names the record in the message of a send failure.
     Outcome Run(int address, const std::string& command, const std::string& what);
+    // The once-per-record pump of the progress window (done while the last request was on the
+    // line when there was one); false once the user has cancelled.
+    bool PumpProgress() { return m_pump.Step(); }
 
 private:
     bool cancelled(const TextReply& reply) const;
 
     ComProtocol& m_port;
     Progress* m_progress;
+    LinePump m_pump;
 };
 
 } // namespace velquist

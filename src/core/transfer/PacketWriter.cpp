@@ -29,16 +29,18 @@ TransferOutcome PacketWriter::Begin(int total)
     return exchange(Head(), m_kind.initiateWriteFailed, false);
 }
 
+PacketWriter::PacketWriter(MiniProtocol& port, int address, const ImageTransferKind& kind, Progress& progress)
+    : m_port(port), m_address(address), m_kind(kind), m_progress(progress), m_pump(port, &progress)
+{
+}
+
 bool PacketWriter::feed(std::span<const std::uint8_t> data)
 {
     for (std::uint8_t b : data) {
         m_result = Crc32Update(m_crc, b);
         m_progress.StepIt();
-        m_progress.PeekAndPump(true, true);
-        if (m_progress.Cancelled())
-            return false;
     }
-    return true;
+    return m_pump.Step();
 }
 
 TransferOutcome PacketWriter::Send(std::span<const std::uint8_t> head, std::span<const std::uint8_t> data,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/ImageTransferKind.h"
+#include "transfer/LinePump.h"
 #include "ui/TransferOutcome.h"
 
 #include <cstdint>
@@ -13,15 +14,13 @@ class MiniProtocol;
 class Progress;
 
 // Writes one image of a kind to the controller: an initiate packet, the image's packets
-// whose bytes feed one CRC-32 (each byte steps the progress window, which may cancel before
-// anything more is sent), and a final packet that carries the CRC. Every packet waits for
+// whose bytes feed one CRC-32 (each byte steps the progress bar; the window's events are handled
+// once per packet, while the previous one is on the line, and a cancel there stops the write
+// before anything more is sent), and a final packet that carries the CRC. Every packet waits for
 // its reply; a failed one is shown with its own prefix and ends the write.
 class PacketWriter {
 public:
-    PacketWriter(MiniProtocol& port, int address, const ImageTransferKind& kind, Progress& progress)
-        : m_port(port), m_address(address), m_kind(kind), m_progress(progress)
-    {
-    }
+    PacketWriter(MiniProtocol& port, int address, const ImageTransferKind& kind, Progress& progress);
 
     // "SV " + the kind's write code: the head of its packets.
     std::vector<std::uint8_t> Head() const;
@@ -42,7 +41,7 @@ public:
     std::uint32_t Crc() const { return m_result; }
 
 private:
-    // Feeds the CRC and steps the progress byte by byte; false when the person cancelled.
+    // Feeds the CRC and steps the progress bar byte by byte; false when the person cancelled.
     bool feed(std::span<const std::uint8_t> data);
     TransferOutcome exchange(const std::vector<std::uint8_t>& packet, const char* failurePrefix, bool final);
 
@@ -50,6 +49,7 @@ private:
     int m_address;
     const ImageTransferKind& m_kind;
     Progress& m_progress;
+    LinePump m_pump;
     std::uint32_t m_crc = 0;
     std::uint32_t m_result = 0;
 };

@@ -83,15 +83,15 @@ std::string ParameterTransfer::failureLine(Mode mode, const CDirectory& dir, con
                                              value.c_str(), why.c_str());
 }
 
-bool ParameterTransfer::step(Progress* progress, const std::function<std::string()>& status)
+bool ParameterTransfer::step(CommandExchange& exchange, Progress* progress,
+                             const std::function<std::string()>& status)
 {
     if (!progress)
         return true;
     if (status && progress->WantsText())
         progress->SetText(status());
     progress->StepIt();
-    progress->PeekAndPump(true, true);
-    return !progress->Cancelled();
+    return exchange.PumpProgress();
 }
 
 bool ParameterTransfer::readRecord(CommandExchange& exchange, int address, CDirectory& dir, CSubdirectory& section,
@@ -123,7 +123,7 @@ bool ParameterTransfer::readRecord(CommandExchange& exchange, int address, CDire
     case Result::Failed:
     case Result::Cancelled: return false;
     }
-    if (!step(progress, [&] { return statusText(Mode::Read, dir, section, arm, command, shown); }))
+    if (!step(exchange, progress, [&] { return statusText(Mode::Read, dir, section, arm, command, shown); }))
         return false;
     if (index != 0)
         return true;
@@ -150,7 +150,7 @@ bool ParameterTransfer::programRecord(CommandExchange& exchange, int address, CD
 {
     const std::string value = p.DisplayValue(std::size_t(std::max(index, 0)));
     if (index < 0 || value.empty())
-        return step(progress, {}); // nothing to send, but the bar counts the record
+        return step(exchange, progress, {}); // nothing to send, but the bar counts the record
     const std::string code = deviceCode(dir, section);
     const std::string command = CommandText::ProgramValue(code, p.code, value);
     const auto sent = exchange.Run(address, command, p.name);
@@ -170,7 +170,7 @@ bool ParameterTransfer::programRecord(CommandExchange& exchange, int address, CD
     case Result::Failed:
     case Result::Cancelled: return false;
     }
-    if (!step(progress, [&] { return statusText(Mode::Program, dir, section, arm, command, shown); }))
+    if (!step(exchange, progress, [&] { return statusText(Mode::Program, dir, section, arm, command, shown); }))
         return false;
     if (p.securityLevel < 0 || index != 0 || levelIsFixed(dir, p.code))
         return true;

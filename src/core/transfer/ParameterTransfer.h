@@ -83,7 +83,7 @@ private:
     // Pumps the progress window after a record; false when the person cancelled.
     // Moves the bar one record on and pumps; the status text is built only when it will be
     // seen (a window redraws a few times a second, the records go by much faster).
-    bool step(Progress* progress, const std::function<std::string()>& status);
+    bool step(CommandExchange& exchange, Progress* progress, const std::function<std::string()>& status);
     std::string statusText(Mode mode, const CDirectory& dir, const CSubdirectory& section, int arm,
                            const std::string& command, const std::string& reply) const;
     // "System 103", "Arm 2 Meter 1 201", "Recipe 07 001": a code as the summary names it.

@@ -202,7 +202,7 @@ TEST(DatabaseTransfer, CancelStopsBeforeTheNextPacket)
 {
     DatabaseFixture f;
     RecordingProgress cancelling;
-    cancelling.cancelAfterPumps = 600; // in the second packet's bytes
+    cancelling.cancelAfterPumps = 2; // while the first packet is on the line
     EXPECT_EQ(f.Dump(*Cards(20), cancelling), TransferOutcome::Cancelled);
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(f.device->packets.size(), 2u) << "initiate and the first packet";

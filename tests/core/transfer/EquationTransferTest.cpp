@@ -202,7 +202,7 @@ TEST(EquationTransfer, CancelledDownloadLeavesNothingForTheNext)
     auto set = SampleSet();
     set->Lines().push_back(TempFromInteger(2, 9));
     RecordingProgress cancelling;
-    cancelling.cancelAfterPumps = 40; // in the first line record
+    cancelling.cancelAfterPumps = 2; // while the header packet is on the line
     EXPECT_EQ(f.Dump(*set, cancelling), TransferOutcome::Cancelled);
     EXPECT_TRUE(f.ui.messages.empty());
     EXPECT_EQ(f.controller_->packets.size(), 2u) << "initiate and header only";

@@ -185,11 +185,12 @@ TEST(ImageTransfer, BlockReaderChecksOnlyTheAnnouncedBytesAndStopsOnCancel)
     EXPECT_EQ(r.outcome, TransferOutcome::Complete);
     EXPECT_EQ(r.image, Bytes(holder.image.begin(), holder.image.begin() + 45));
 
-    // Cancelled after the second block: no message, nothing more asked for.
+    // Cancelled while the request for the second block is on the line (the window's events
+    // are handled then): no message, nothing more asked for after that block.
     ImageTransferFixture g;
     g.binary = Holder(Image(80));
     RecordingProgress cancelling;
-    cancelling.cancelAfterPumps = 2;
+    cancelling.cancelAfterPumps = 3;
     r = Read(g, SampleKind(), cancelling);
     EXPECT_EQ(r.outcome, TransferOutcome::Cancelled);
     EXPECT_TRUE(g.ui.messages.empty());
@@ -329,7 +330,7 @@ TEST(ImageTransfer, PacketWriterFailuresAndCancel)
          TransferOutcome::Failed,
          {"Error on COM1: - Timeout waiting for response"}},
         {"final reply late, awaited once more", 0, true, true, -1, TransferOutcome::Complete, {}},
-        {"cancelled in the second packet", 0, false, false, 12, TransferOutcome::Cancelled, {}},
+        {"cancelled while the first packet is on the line", 0, false, false, 2, TransferOutcome::Cancelled, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

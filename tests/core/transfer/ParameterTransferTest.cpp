@@ -207,12 +207,14 @@ TEST(ParameterTransfer, CommunicationFailuresAskAbortRetryIgnore)
     f.ui.answers = {MsgResult::Abort};
     EXPECT_FALSE(t.ReadSection(*config, *section, 0, nullptr));
 
-    // Cancel in the progress window stops at the next code.
+    // Cancel in the progress window (here while the first code's level is asked) stops at the
+    // next code.
     f.controller->answer = [&](int a, const std::string& text) { return f.Answer(a, text); };
     test::RecordingProgress progress;
     progress.cancelAfterPumps = 2;
+    const auto sent = f.controller->Texts().size();
     EXPECT_FALSE(t.ReadSection(*config, *section, 0, &progress));
-    EXPECT_EQ(progress.pumps, 2);
+    EXPECT_EQ(f.controller->Texts().size() - sent, 3u) << "the first code's value and level, the second's value";
 }
 
 TEST(ParameterTransfer, IgnoredCodesAreNamedAndTheReadIsNotComplete)
