@@ -33,6 +33,7 @@
 #include "commands/CmdTransShow.h"
 #include "commands/CmdVerify.h"
 #include "commands/CmdTerminal.h"
+#include "commands/CmdTotals.h"
 #include "commands/CmdMacro.h"
 
 #include <cstring>
@@ -88,6 +89,7 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"translation", make<CmdTransDump>},
         {"translation", make<CmdTransExport>},
         {"translation", make<CmdTransImport>},
+        {"", make<CmdTotals>},
     };
     // clang-format on
     return rows;

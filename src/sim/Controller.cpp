@@ -6,6 +6,7 @@
 #include "LineTestPart.h"
 #include "ProgramCodePart.h"
 #include "TerminalPart.h"
+#include "TotalsPart.h"
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ Controller::Controller(ControllerSettings settings) : m_settings(std::move(setti
         AddPart(std::make_unique<ImagePart>(ImageKinds::Report(report)));
     AddPart(std::make_unique<ImagePart>(ImageKinds::Database()));
     AddPart(std::make_unique<ImagePart>(ImageKinds::Translations()));
+    AddPart(std::make_unique<TotalsPart>());
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)

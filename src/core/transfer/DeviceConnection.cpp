@@ -220,13 +220,15 @@ std::optional<std::string> DeviceConnection::valueOf(const std::string& command)
     return ReplyValue(*reply);
 }
 
-int DeviceConnection::CountMeters(int arm)
+int DeviceConnection::CountMeters(int arm) { return QueryMeterCount(arm).value_or(0); }
+
+std::optional<int> DeviceConnection::QueryMeterCount(int arm)
 {
     if (!Port() && Identify(false) < CTarn3Doc::Identified)
-        return 0;
+        return std::nullopt;
     auto configured = valueOf("PV CF 001");
     if (!configured)
-        return 0;
+        return std::nullopt;
     const int n = LeadingNumber::ToInt(*configured);
     int first = 0, last = 0; // arms first..last-1
     if (arm < 0) {
@@ -239,14 +241,14 @@ int DeviceConnection::CountMeters(int arm)
     for (int i = first; i < last; ++i) {
         auto type = valueOf(CommandText::ReadValue("CF", 2 + 2 * i));
         if (!type)
-            return meters;
+            return std::nullopt;
         if (!type->empty() && (*type)[0] == '0') {
             meters += 1;
             continue;
         }
         auto count = valueOf(CommandText::ReadValue("CF", 3 + 2 * i));
         if (!count)
-            return meters;
+            return std::nullopt;
         if (!count->empty() && (*count)[0] >= '0' && (*count)[0] <= '9')
             meters += (*count)[0] - '0';
     }

@@ -38,6 +38,9 @@ public:
     bool EndProgrammingAfterSave();
     // Meters of one arm (0-based), or of all configured arms when `arm` is negative.
     int CountMeters(int arm);
+    // The same, or nothing when a query failed (after the port's error box): a caller that
+    // must not take a failure for an arm without meters.
+    std::optional<int> QueryMeterCount(int arm);
 
     // The value part of a reply: it repeats the command and a blank ("PV CF 001 2"), so the
     // value starts at the eleventh character.

@@ -19,7 +19,9 @@
 #include "document/DocumentKinds.h"
 #include "platform/ProfileFile.h"
 #include "platform/SettingsKeys.h"
+#include "retrieval/CTotalsView.h"
 #include "retrieval/DownloadErrorLog.h"
+#include "retrieval/TotalsReader.h"
 #include "text/Format.h"
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
@@ -345,6 +347,7 @@ void CMainFrame::createMenus()
     // works on the line of the configuration document of the active window.
     m_deviceMenu = menuBar()->addMenu("&Device");
     m_deviceMenu->setObjectName("DeviceMenu");
+    m_totals = m_deviceMenu->addAction("View/Print nonresettable totals", this, &CMainFrame::OnDeviceTotals);
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
@@ -691,6 +694,10 @@ void CMainFrame::updateTitles(OpenDocument& entry)
             view->setWindowTitle(CEmulatorView::kTitlePrefix + title);
             continue;
         }
+        if (qobject_cast<CTotalsView*>(view)) {
+            view->setWindowTitle(title + CTotalsView::kTitleSuffix);
+            continue;
+        }
         view->setWindowTitle((numbered ? QString("%1:%2").arg(title).arg(i + 1) : title) + "[*]");
         view->setWindowModified(entry.document->IsModified());
     }
@@ -941,6 +948,7 @@ void CMainFrame::updateCommandStates()
     m_close->setEnabled(m_mdi->currentSubWindow() != nullptr);
     m_newWindow->setEnabled(entry != nullptr && (!target || target->AllowsNewWindow()));
     m_documentOptions->setEnabled(entry && configurationOf(*entry));
+    m_totals->setEnabled(entry && configurationOf(*entry));
     // A kind's own menu and options show only over its window (insertion always runs there).
     const bool equations = target && target->CanRun(Command::EquationInsert);
     m_equationMenu->menuAction()->setVisible(equations);
@@ -1064,10 +1072,30 @@ void CMainFrame::OnToolsTerminal()
     velquist::CTarn3Doc* doc = ChooseConfiguration();
     if (!doc)
         return;
+    auto* view = new CEmulatorView(*doc, m_services);
+    if (addFixedWindow(*doc, view))
+        view->commandLine()->setFocus();
+}
+
+void CMainFrame::OnDeviceTotals()
+{
+    QMdiSubWindow* active = m_mdi->currentSubWindow();
+    OpenDocument* entry = active ? entryOfWindow(active) : nullptr;
+    velquist::CTarn3Doc* doc = entry ? configurationOf(*entry) : nullptr;
+    // The window opens only when the controller answers; its read starts once it is shown.
+    if (!doc || !velquist::TotalsReader::DeviceAnswers(*doc, m_services.ports)) {
+        UpdateStatusPanes();
+        return;
+    }
+    UpdateStatusPanes();
+    addFixedWindow(*doc, new CTotalsView(*doc, m_services));
+}
+
+QMdiSubWindow* CMainFrame::addFixedWindow(velquist::CTarn3Doc& doc, QWidget* view)
+{
     for (auto& entry : m_documents) {
-        if (configurationOf(*entry) != doc)
+        if (configurationOf(*entry) != &doc)
             continue;
-        auto* view = new CEmulatorView(*doc, m_services);
         QMdiSubWindow* window = m_mdi->addSubWindow(view);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->installEventFilter(this);
@@ -1075,18 +1103,20 @@ void CMainFrame::OnToolsTerminal()
         window->setWindowFlags(window->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         entry->windows.append(window);
         connect(view, &QObject::destroyed, this, [this, window] { windowClosed(window); });
-        view->SetCommandStatesListener([this, window] {
-            if (window == m_mdi->currentSubWindow())
-                updateCommandStates();
-        });
+        if (auto* target = dynamic_cast<CommandTarget*>(view))
+            target->SetCommandStatesListener([this, window] {
+                if (window == m_mdi->currentSubWindow())
+                    updateCommandStates();
+            });
         updateTitles(*entry);
         window->adjustSize();
         window->setFixedSize(window->sizeHint());
         window->show();
         m_mdi->setActiveSubWindow(window);
-        view->commandLine()->setFocus();
-        return;
+        return window;
     }
+    delete view;
+    return nullptr;
 }
 
 void CMainFrame::showErrorLogWindow()

@@ -106,6 +106,8 @@ public slots:
     void OnToolsThermCalc();
     // Opens the terminal emulator on the active configuration (or the one chosen).
     void OnToolsTerminal();
+    // Opens the nonresettable totals of the active configuration, when its controller answers.
+    void OnDeviceTotals();
     void UpdateStatusPanes();
 
     // Swallows tooltips and fly-by prompts on the bars while they are off, and asks before the
@@ -147,6 +149,9 @@ private:
     bool saveDocument(OpenDocument& entry, bool askForName);
     void savePlacement();
     void showErrorLogWindow();
+    // Shows a further window of a configuration (terminal, totals) in a fixed-size frame and
+    // activates it; null (the view deleted) when the document is not open here.
+    QMdiSubWindow* addFixedWindow(velquist::CTarn3Doc& doc, QWidget* view);
     void setIcons();
 
     AppServices& m_services;
@@ -178,4 +183,5 @@ private:
     QAction *m_documentOptions = nullptr, *m_toolbars = nullptr;
     QAction* m_thermCalc = nullptr;
     QAction* m_terminal = nullptr;
+    QAction* m_totals = nullptr;
 };

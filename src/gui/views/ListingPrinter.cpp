@@ -41,7 +41,7 @@ ListingPrinter::Pages ListingPrinter::PagesFor(const velquist::CTarn3Doc& doc, c
     return ParameterListing::PrintDirectory(doc, *scope.directory, scope.arm, options);
 }
 
-QFont ListingPrinter::FontFor(QPagedPaintDevice& device)
+QFont ListingPrinter::FontFor(QPagedPaintDevice& device, int rows)
 {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
@@ -49,14 +49,14 @@ QFont ListingPrinter::FontFor(QPagedPaintDevice& device)
     font.setPointSizeF(10);
     const QFontMetricsF fm(font, &device);
     const qreal width = fm.horizontalAdvance(QString(kColumns, QLatin1Char('M')));
-    const qreal height = fm.lineSpacing() * kRowsPerPage;
+    const qreal height = fm.lineSpacing() * std::max(rows, kRowsPerPage);
     const qreal scale = std::min({1.0, device.width() / width, device.height() / height});
     if (scale < 1.0)
         font.setPointSizeF(10 * scale);
     return font;
 }
 
-bool ListingPrinter::Render(QPagedPaintDevice& device, const Pages& pages, const QString& heading)
+bool ListingPrinter::Render(QPagedPaintDevice& device, const Pages& pages, const QString& heading, int rows)
 {
     // Keep the text off the paper's edge when the device has no margins of its own.
     const QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
@@ -65,7 +65,7 @@ bool ListingPrinter::Render(QPagedPaintDevice& device, const Pages& pages, const
     QPainter painter(&device);
     if (!painter.isActive())
         return false;
-    painter.setFont(FontFor(device));
+    painter.setFont(FontFor(device, rows));
     const QFontMetricsF fm(painter.font(), &device);
     const qreal h = fm.lineSpacing();
     auto drawRow = [&](int row, const QString& text) { painter.drawText(QPointF(0, row * h + fm.ascent()), text); };

@@ -38,14 +38,15 @@ public:
                           const velquist::ParameterListing::Options& options);
 
     // Draws the pages on a printer or a PDF writer, one device page per listing page; false
-    // when the device could not be opened.
-    static bool Render(QPagedPaintDevice& device, const Pages& pages, const QString& heading);
+    // when the device could not be opened. `rows`: the rows a page must hold.
+    static bool Render(QPagedPaintDevice& device, const Pages& pages, const QString& heading,
+                       int rows = kRowsPerPage);
     // Writes the pages to a PDF file; false when the file cannot be written.
     static bool RenderToPdf(const QString& file, const Pages& pages, const QString& heading);
 
     // The listing's font for a device: fixed pitch, at most 10 points, small enough that the
     // widest line and the deepest row of a page fit.
-    static QFont FontFor(QPagedPaintDevice& device);
+    static QFont FontFor(QPagedPaintDevice& device, int rows = kRowsPerPage);
 
     // Rows a page must hold: the listing breaks a page beyond row 55.
     static constexpr int kRowsPerPage = 58;
