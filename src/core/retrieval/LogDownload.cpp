@@ -26,6 +26,17 @@ constexpr int kBayCommandOffset = 3; // the letters of "BA AABB..." start here
 
 std::string plural(long long n, const char* one, const char* many) { return Format("%lld %s", n, n == 1 ? one : many); }
 
+// One request and its reply. The replies of a log's requests repeat only their first five
+// bytes, so a reply that comes after its time-out would pass for the next request's: it is
+// awaited once more, and then answers its own request.
+BinaryReply exchange(MiniProtocol& port, int address, const std::vector<std::uint8_t>& request)
+{
+    BinaryReply reply = port.ExchangeBinary(address, request);
+    if (reply.status == CommStatus::Timeout)
+        reply = port.AwaitBinaryReply();
+    return reply;
+}
+
 } // namespace
 
 std::filesystem::path LogDownload::DefaultFileName(const CDocument& doc, const LogKind& kind)
@@ -78,7 +89,7 @@ std::vector<LogDownload::Unit> LogDownload::transactionUnits(DeviceConnection& c
 
 std::optional<std::uint32_t> LogDownload::rangeEnd(const Unit& unit, MiniProtocol& port, int end, bool& failed)
 {
-    const BinaryReply reply = port.ExchangeBinary(unit.address, LogRequest::Range(*m_kind, LogRequest::End(end)));
+    const BinaryReply reply = exchange(port, unit.address, LogRequest::Range(*m_kind, LogRequest::End(end)));
     if (reply.status == CommStatus::Interrupted)
         m_interrupted = true;
     // A rejection says the log is empty; anything else that is not an answer is a failure.
@@ -239,7 +250,7 @@ TransferOutcome LogDownload::Run(LogKind::Id id, Progress& progress, const Optio
 
 bool LogDownload::readEntry(const Unit& unit, std::uint32_t sequence, MiniProtocol& port, LogFileWriter& out)
 {
-    const BinaryReply reply = port.ExchangeBinary(unit.address, LogRequest::Entry(*m_kind, sequence));
+    const BinaryReply reply = exchange(port, unit.address, LogRequest::Entry(*m_kind, sequence));
     if (reply.status == CommStatus::Interrupted)
         return false;
     const auto entry = !reply.Accepted()                ? std::nullopt
@@ -257,7 +268,7 @@ bool LogDownload::readEntry(const Unit& unit, std::uint32_t sequence, MiniProtoc
 bool LogDownload::readTransaction(const Unit& unit, std::uint32_t sequence, MiniProtocol& port, LogFileWriter& out)
 {
     auto request = [&](std::uint8_t selector) {
-        return port.ExchangeBinary(unit.address, LogRequest::TransactionEntry(sequence, selector));
+        return exchange(port, unit.address, LogRequest::TransactionEntry(sequence, selector));
     };
     const BinaryReply reply = request(LogRequest::kTransactionRecord);
     if (reply.status == CommStatus::Interrupted)

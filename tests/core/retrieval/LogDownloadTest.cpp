@@ -295,6 +295,22 @@ TEST(LogDownload, AnEntryThatFailsHasNoLineAndIsCounted)
     }
 }
 
+TEST(LogDownload, AReplyAfterItsTimeOutAnswersItsOwnEntry)
+{
+    LogFixture f;
+    auto answer = f.controller->binaryAnswer;
+    f.controller->binaryAnswer = [&](int address, const Bytes& r) {
+        if (r.size() == 9 && r[8] == 101)
+            *f.lateReads = 1; // the reply is there just after the read has timed out
+        return answer(address, r);
+    };
+    EXPECT_EQ(f.Run(LogKind::Events), TransferOutcome::Complete);
+    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"102,7,12/13/2026,14:05:09,EVENT 102",
+                                                   "101,7,12/13/2026,14:05:09,EVENT 101",
+                                                   "100,7,12/13/2026,14:05:09,EVENT 100"}));
+    EXPECT_EQ(f.controller->binaryRequests.size(), 5u) << "nothing is sent twice";
+}
+
 TEST(LogDownload, AFailedTransactionHasNoBatchLinesAndAFailedBatchIsCounted)
 {
     LogFixture f;
