@@ -87,40 +87,38 @@ std::vector<LogDownload::Unit> LogDownload::transactionUnits(DeviceConnection& c
     return units;
 }
 
-std::optional<std::uint32_t> LogDownload::rangeEnd(const Unit& unit, MiniProtocol& port, int end, bool& failed)
+LogDownload::RangeEnd LogDownload::rangeEnd(const Unit& unit, MiniProtocol& port, int end)
 {
     const BinaryReply reply = exchange(port, unit.address, LogRequest::Range(*m_kind, LogRequest::End(end)));
     if (reply.status == CommStatus::Interrupted)
         m_interrupted = true;
     // A rejection says the log is empty; anything else that is not an answer is a failure.
-    if (reply.Accepted()) {
-        if (auto sequence = LogRequest::ParseRange(reply.data))
-            return sequence;
-    } else if (reply.Rejected()) {
-        return std::nullopt;
-    }
-    failed = true;
-    return std::nullopt;
+    if (reply.Rejected())
+        return {RangeEnd::Empty, 0};
+    if (reply.Accepted())
+        if (const auto sequence = LogRequest::ParseRange(reply.data))
+            return {RangeEnd::Read, *sequence};
+    return {RangeEnd::Failed, 0};
 }
 
 void LogDownload::countUnit(Unit& unit, MiniProtocol& port)
 {
     unit.count = 0;
     if (!ComProtocol::ValidAddress(unit.address)) {
-        if (!unit.name.empty() && unit.name.rfind("Arm", 0) == 0)
+        if (unit.name.rfind("Arm", 0) == 0)
             m_notes.push_back(Format("%s has no address: its transactions were not read.", unit.name.c_str()));
         return;
     }
-    bool failed = false;
-    const auto oldest = rangeEnd(unit, port, int(LogRequest::End::Oldest), failed);
-    const auto newest = m_interrupted ? std::nullopt : rangeEnd(unit, port, int(LogRequest::End::Newest), failed);
-    if (failed) {
+    const RangeEnd oldest = rangeEnd(unit, port, int(LogRequest::End::Oldest));
+    if (m_interrupted)
+        return;
+    const RangeEnd newest = rangeEnd(unit, port, int(LogRequest::End::Newest));
+    if (oldest.state == RangeEnd::Failed || newest.state == RangeEnd::Failed) {
         m_notes.push_back("T" + whose(unit).substr(1) + " could not be counted: its entries were not read.");
         return;
     }
-    if (!oldest || !newest || *newest < *oldest)
-        return;
-    limit(unit, *oldest, *newest);
+    if (oldest.state == RangeEnd::Read && newest.state == RangeEnd::Read && newest.sequence >= oldest.sequence)
+        limit(unit, oldest.sequence, newest.sequence);
 }
 
 void LogDownload::limit(Unit& unit, std::uint32_t oldest, std::uint32_t newest)

@@ -84,7 +84,12 @@ private:
 
     std::vector<Unit> transactionUnits(DeviceConnection& connection);
     void countUnit(Unit& unit, MiniProtocol& port);
-    std::optional<std::uint32_t> rangeEnd(const Unit& unit, MiniProtocol& port, int end, bool& failed);
+    // One end of a log: its sequence number, an empty log, or no usable answer.
+    struct RangeEnd {
+        enum State { Read, Empty, Failed } state;
+        std::uint32_t sequence;
+    };
+    RangeEnd rangeEnd(const Unit& unit, MiniProtocol& port, int end);
     std::string whose(const Unit& unit) const;
     void limit(Unit& unit, std::uint32_t oldest, std::uint32_t newest);
     // Reads one entry (and a transaction's records) and writes its lines; false when the

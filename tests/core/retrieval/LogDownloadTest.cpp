@@ -77,7 +77,7 @@ public:
         else
             data = selector == LogRequest::kBayTotalsRecord ? BayTotalsData() : BatchData(selector);
         if (shortReplies.count(sequence))
-            data.pop_back();
+            data.resize(data.size() - 40); // shorter than every record needs
         return Reply(r, 0, data);
     }
 
@@ -279,7 +279,7 @@ TEST(LogDownload, AnEntryThatFailsHasNoLineAndIsCounted)
     const Case cases[] = {
         {"no reply", [](LogFixture& f) { f.silent = {101}; }},
         {"refused", [](LogFixture& f) { f.rejected = {101}; }},
-        {"one byte short", [](LogFixture& f) { f.shortReplies = {101}; }},
+        {"too short", [](LogFixture& f) { f.shortReplies = {101}; }},
     };
     for (const Case& c : cases) {
         LogFixture f;
@@ -319,7 +319,7 @@ TEST(LogDownload, AFailedTransactionHasNoBatchLinesAndAFailedBatchIsCounted)
     f.shortReplies = {100}; // its transaction record too: the whole entry fails
     EXPECT_EQ(f.Run(LogKind::Transactions), TransferOutcome::Failed);
     const auto lines = f.Lines();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 4u) << f.Written();
     EXPECT_EQ(lines[1].substr(0, 4), "102,");
     EXPECT_EQ(lines[2].substr(0, 9), " Batch 1,");
     EXPECT_EQ(f.ui.messages.back(), "2 of the 3 transactions could not be read: the file has no lines for them.");

@@ -135,7 +135,7 @@ TEST(TransactionCsv, HeaderAndRowHaveTheSameCells)
     const std::string row =
         TransactionCsv(0).Row("Arm 1", 102, *LogRecord::ParseTransaction(TransactionData(7, 2, "BOL \"7\"")));
     EXPECT_EQ(header.substr(0, 56), "Unit,Sequence,Number,Field 11,Batches,Date,Counter 1,Cou");
-    EXPECT_EQ(row.substr(0, 75), "Arm 1,102,7,1,2,2026-12-13 14:05:09,1,2,3,4,5,2,DRV42 CARD7,1.500000,0.000");
+    EXPECT_EQ(row.substr(0, 74), "Arm 1,102,7,1,2,2026-12-13 14:05:09,1,2,3,4,5,2,DRV42 CARD7,1.500000,0.000");
     EXPECT_NE(row.find(",ACME,,,,,,\"Order 5, North\",,,,,\"BOL \"\"7\"\"\"\n"), std::string::npos) << row;
     // Every header cell has its cell in the row (the quoted comma is one cell's).
     EXPECT_EQ(std::count(header.begin(), header.end(), ','), std::count(row.begin(), row.end(), ',') - 1);
