@@ -29,11 +29,11 @@ LogDownloadCommands::LogDownloadCommands(QMenu& menu, CMainFrame& frame) : QObje
         const char* tip;
     };
     const Row rows[] = {
-        {LogKind::Transactions, "Read &Transaction Log to File...", "ReadTransactionLogAction",
+        {LogKind::Transactions, "Read &Transaction Log to File", "ReadTransactionLogAction",
          "Read the controller's transactions with their batches into a text file"},
-        {LogKind::Events, "Read &Event Log to File...", "ReadEventLogAction",
+        {LogKind::Events, "Read &Event Log to File", "ReadEventLogAction",
          "Read the controller's event log into a text file"},
-        {LogKind::Audit, "Read &Audit Trail Log to File...", "ReadAuditLogAction",
+        {LogKind::Audit, "Read &Audit Trail Log to File", "ReadAuditLogAction",
          "Read the controller's audit trail into a text file"},
     };
     for (const Row& row : rows) {
