@@ -16,6 +16,7 @@
 #include "commands/CmdEqRead.h"
 #include "commands/CmdEqShow.h"
 #include "commands/CmdIdentify.h"
+#include "commands/CmdLog.h"
 #include "commands/CmdNew.h"
 #include "commands/CmdRead.h"
 #include "commands/CmdReadAll.h"
@@ -90,6 +91,9 @@ const std::vector<CommandTable::Row>& CommandTable::Rows()
         {"translation", make<CmdTransExport>},
         {"translation", make<CmdTransImport>},
         {"", make<CmdTotals>},
+        {"log", []() -> std::unique_ptr<CliCommand> { return std::make_unique<CmdLog>(LogKind::Transactions); }},
+        {"log", []() -> std::unique_ptr<CliCommand> { return std::make_unique<CmdLog>(LogKind::Events); }},
+        {"log", []() -> std::unique_ptr<CliCommand> { return std::make_unique<CmdLog>(LogKind::Audit); }},
     };
     // clang-format on
     return rows;
@@ -105,6 +109,7 @@ const std::vector<CommandTable::Group>& CommandTable::Groups()
                      "controller"},
         {"translation", "Translations (.LGX): make and show them, read them from and dump them to the controller, "
                         "export and import them as gettext PO files"},
+        {"log", "The controller's logs: transactions, events and the audit trail, read into text files"},
     };
     return groups;
 }

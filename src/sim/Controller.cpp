@@ -4,6 +4,7 @@
 #include "ImageKinds.h"
 #include "ImagePart.h"
 #include "LineTestPart.h"
+#include "LogPart.h"
 #include "ProgramCodePart.h"
 #include "TerminalPart.h"
 #include "TotalsPart.h"
@@ -32,6 +33,7 @@ Controller::Controller(ControllerSettings settings) : m_settings(std::move(setti
     AddPart(std::make_unique<ImagePart>(ImageKinds::Database()));
     AddPart(std::make_unique<ImagePart>(ImageKinds::Translations()));
     AddPart(std::make_unique<TotalsPart>());
+    AddPart(std::make_unique<LogPart>());
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)

@@ -3,6 +3,7 @@
 #include "ui/Progress.h"
 #include "ui/Ui.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 #include <string>
@@ -24,6 +25,9 @@ public:
     std::deque<std::optional<std::size_t>> choices;
     int beeps = 0;
     int waitDepth = 0;
+    // Files handed to the desktop, and the extensions it has no program for.
+    std::vector<std::filesystem::path> opened;
+    std::vector<std::string> noProgramFor;
 
     MsgResult MessageBox(std::string_view text, MsgButtons buttons, MsgIcon, std::string_view) override
     {
@@ -62,7 +66,11 @@ public:
     void EndWaitCursor() override { --waitDepth; }
     void Beep() override { ++beeps; }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
-    bool OpenWithDefaultProgram(const std::filesystem::path&) override { return true; }
+    bool OpenWithDefaultProgram(const std::filesystem::path& file) override
+    {
+        opened.push_back(file);
+        return std::find(noProgramFor.begin(), noProgramFor.end(), file.extension().string()) == noProgramFor.end();
+    }
     int RunCommand(std::string_view commandLine) override
     {
         commands.emplace_back(commandLine);

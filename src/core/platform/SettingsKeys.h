@@ -55,6 +55,9 @@ inline constexpr IntKey kPrintSuppressUnused{"ParamPrint", "SuppressUnused", 0};
 inline constexpr NumberedKey kTerminalHistory{"Terminal", "History", ""};
 inline constexpr IntKey kTerminalTimeStamps{"Terminal", "TimeStamps", 0};
 
+// The transaction log file written last, for the spreadsheet template that reads it.
+inline constexpr TextKey kLogFileName{"TranslogData", "LogFileName", ""};
+
 inline int Get(const ProfileFile& file, const IntKey& key)
 {
     return file.GetInt(key.section, key.key, key.defaultValue);

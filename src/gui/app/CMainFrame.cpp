@@ -22,6 +22,7 @@
 #include "retrieval/CTotalsView.h"
 #include "retrieval/DownloadErrorLog.h"
 #include "retrieval/TotalsReader.h"
+#include "retrieval/LogDownloadCommands.h"
 #include "text/Format.h"
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
@@ -348,6 +349,7 @@ void CMainFrame::createMenus()
     m_deviceMenu = menuBar()->addMenu("&Device");
     m_deviceMenu->setObjectName("DeviceMenu");
     m_totals = m_deviceMenu->addAction("View/Print nonresettable totals", this, &CMainFrame::OnDeviceTotals);
+    LogDownloadCommands::AddTo(*m_deviceMenu, *this);
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
