@@ -5,6 +5,7 @@
 #include "ImagePart.h"
 #include "LineTestPart.h"
 #include "ProgramCodePart.h"
+#include "RemoteDisplayPart.h"
 #include "TerminalPart.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ Controller::Controller(ControllerSettings settings) : m_settings(std::move(setti
         AddPart(std::make_unique<ImagePart>(ImageKinds::Report(report)));
     AddPart(std::make_unique<ImagePart>(ImageKinds::Database()));
     AddPart(std::make_unique<ImagePart>(ImageKinds::Translations()));
+    AddPart(std::make_unique<RemoteDisplayPart>());
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)
