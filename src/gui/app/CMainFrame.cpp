@@ -20,6 +20,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/SettingsKeys.h"
 #include "retrieval/DownloadErrorLog.h"
+#include "retrieval/RemoteDisplayCommands.h"
 #include "text/Format.h"
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
@@ -345,6 +346,7 @@ void CMainFrame::createMenus()
     // works on the line of the configuration document of the active window.
     m_deviceMenu = menuBar()->addMenu("&Device");
     m_deviceMenu->setObjectName("DeviceMenu");
+    m_remoteDisplay = new RemoteDisplayCommands(*this, m_services, *m_deviceMenu);
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);
