@@ -91,7 +91,15 @@ void TestRemoteDisplay::handOverAndReturn()
     QVERIFY(frame.isMinimized());
     QVERIFY(t.controller->commands.empty());
 
+    // A message box in the device check runs an event loop of its own, in which the
+    // companion's connection goes away.
+    bool waited = false;
+    connect(&commands.returnServer(), &CompanionReturnServer::CompanionFinished, this, [&waited] {
+        QTest::qWait(300);
+        waited = true;
+    });
     Send(path, "RemoteDisplayDone\n");
+    QTRY_VERIFY(waited);
     QTRY_VERIFY(!frame.isMinimized());
     QTRY_VERIFY(t.ports.GetPort(1) != nullptr);
     QVERIFY2(!t.controller->Texts().empty() && t.controller->Texts().front() == "PV SY 111", "the device check ran again");

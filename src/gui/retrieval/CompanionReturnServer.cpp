@@ -53,9 +53,11 @@ void CompanionReturnServer::readLines(QLocalSocket* socket)
     using velquist::CompanionCommandLine;
     while (socket->canReadLine()) {
         const QString message = QString::fromLatin1(socket->readLine(kMaxLine + 1)).trimmed();
+        // Told from the event loop, not from inside the socket's signal: what follows shows
+        // message boxes, whose own event loop may delete the socket meanwhile.
         if (message == CompanionCommandLine::kRemoteDisplayDone ||
             message == CompanionCommandLine::kInteractiveDisplayDone)
-            emit CompanionFinished(message);
+            QMetaObject::invokeMethod(this, [this, message] { emit CompanionFinished(message); }, Qt::QueuedConnection);
         else
             qWarning() << "display return socket: ignored" << message.left(int(kMaxLine));
     }
