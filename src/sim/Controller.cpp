@@ -6,6 +6,7 @@
 #include "LineTestPart.h"
 #include "LogPart.h"
 #include "ProgramCodePart.h"
+#include "RemoteDisplayPart.h"
 #include "TerminalPart.h"
 #include "TotalsPart.h"
 
@@ -34,6 +35,7 @@ Controller::Controller(ControllerSettings settings) : m_settings(std::move(setti
     AddPart(std::make_unique<ImagePart>(ImageKinds::Translations()));
     AddPart(std::make_unique<TotalsPart>());
     AddPart(std::make_unique<LogPart>());
+    AddPart(std::make_unique<RemoteDisplayPart>());
 }
 
 void Controller::AddPart(std::unique_ptr<ControllerPart> part)

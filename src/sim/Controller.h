@@ -46,6 +46,9 @@ public:
     const ValueStore& store() const { return m_store; }
     bool inProgramMode() const { return m_programMode; }
     void SetProgramMode(bool on) { m_programMode = on; }
+    // In remote display mode the controller also answers at address 00, the remote display's.
+    bool answersMasterDisplay() const { return m_masterDisplay; }
+    void SetMasterDisplay(bool on) { m_masterDisplay = on; }
 
     // Text the controller prints to the host after the reply to the current command ("PT").
     void QueuePrintout(const std::string& text) { m_printout += text; }
@@ -61,6 +64,7 @@ private:
     ControllerSettings m_settings;
     ValueStore m_store;
     bool m_programMode = false;
+    bool m_masterDisplay = false;
     std::vector<std::unique_ptr<ControllerPart>> m_parts;
     std::map<std::string, TextHandler> m_text;
     std::map<std::uint16_t, BinaryHandler> m_binary;

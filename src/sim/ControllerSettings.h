@@ -12,6 +12,8 @@ struct ControllerSettings {
     bool displayTerminal = false; // a display terminal: no program codes
     bool locked = false; // programming lock: "PC" and "XC" are refused
     bool badImageCrc = false; // every image read announces a wrong CRC-32
+    bool twoLineDisplay = false; // "CF" tells a two-line display (else four lines)
+    std::uint16_t interactiveRefusal = 0; // the interactive display request is refused with this status (0: accepted)
 };
 
 } // namespace velquist::sim

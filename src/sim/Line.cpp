@@ -55,6 +55,13 @@ bool Line::AddController(const ControllerSettings& settings, std::string& error)
 
 Controller* Line::ControllerAt(int address) const
 {
+    if (address == 0) {
+        // The remote display's address: the controller in remote display mode answers there.
+        for (const auto& c : m_controllers)
+            if (c->answersMasterDisplay())
+                return c.get();
+        return nullptr;
+    }
     return address >= 0 && address < int(m_byAddress.size()) ? m_byAddress[address] : nullptr;
 }
 

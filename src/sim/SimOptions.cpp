@@ -51,6 +51,11 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.add_flag("--locked", m_locked, "refuse program commands (programming lock)");
     app.add_flag("--bad-image-crc", m_badImageCrc,
                  "announce a wrong CRC-32 for every image read (equations), which the program must refuse");
+    app.add_flag("--two-line-display", m_twoLineDisplay,
+                 "a two-line display (the CF answer's fifth character is 0) instead of four lines");
+    app.add_option("--refuse-interactive", m_refuseInteractive,
+                   "refuse the interactive display request: 800F (an MMI in use) or 801C (no status display)")
+        ->check(CLI::IsMember({"800F", "801C"}, CLI::ignore_case));
     app.add_flag("--echo", m_faults.echo, "loop every byte back and answer nothing");
     app.add_option("--noise", m_faults.noise, "rate of stray bytes before a reply")->check(CLI::Range(0.0, 1.0));
     app.add_option("--drop", m_faults.drop, "rate of replies not sent")->check(CLI::Range(0.0, 1.0));
@@ -68,7 +73,8 @@ std::optional<int> SimOptions::Parse(int argc, const char* const* argv, std::ost
     app.footer("Each controller is a six-arm controller with a small site configured: it answers\n"
                "PV/PC (program-code values), XV/XC (security levels), GP, LO and the binary\n"
                "definition requests and the equation set image (SV 04 12 and 04 13)"
-               ", and the translation image (SV 04 10 and 04 11). PC and XC are accepted unless "
+               ", the translation image (SV 04 10 and 04 11), and the display and keypad of the companion\n"
+               "display programs (SV 04 16 and 04 17, then DR, KP and DX). PC and XC are accepted unless "
                "--locked (then NO24) and put\n"
                "the controller in program mode; LO ends it, and the next accepted PC or XC starts\n"
                "it again, as a remote log-in would, so dumps can follow one another.");
@@ -94,6 +100,9 @@ bool SimOptions::Resolve(const std::string& addresses, const std::vector<std::st
     base.displayTerminal = m_displayTerminal;
     base.locked = m_locked;
     base.badImageCrc = m_badImageCrc;
+    base.twoLineDisplay = m_twoLineDisplay;
+    if (!m_refuseInteractive.empty())
+        base.interactiveRefusal = std::uint16_t(std::stoul(m_refuseInteractive, nullptr, 16));
     if (!signature.empty()) {
         auto s = ParseSignature(signature);
         if (!s) {

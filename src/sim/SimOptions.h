@@ -42,6 +42,8 @@ private:
     bool m_displayTerminal = false;
     bool m_locked = false;
     bool m_badImageCrc = false;
+    bool m_twoLineDisplay = false;
+    std::string m_refuseInteractive;
 };
 
 } // namespace velquist::sim

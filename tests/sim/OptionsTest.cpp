@@ -66,6 +66,7 @@ TEST(OptionsTest, BadValuesStopTheStart)
         {"--controller", "7,100"},
         {"--noise", "1.5"},
         {"--delay", "-1"},
+        {"--refuse-interactive", "8000"},
     };
     for (const auto& args : cases) {
         auto p = ParseArgs(args);
@@ -99,4 +100,15 @@ TEST(OptionsTest, HelpAndVersionEndAtOnce)
         ASSERT_TRUE(p.exit) << flag;
         EXPECT_EQ(*p.exit, 0) << flag;
     }
+}
+
+TEST(OptionsTest, DisplayOptions)
+{
+    auto p = ParseArgs({"--two-line-display", "--refuse-interactive", "801c"});
+    ASSERT_FALSE(p.exit) << p.err;
+    EXPECT_TRUE(p.options.controllers()[0].twoLineDisplay);
+    EXPECT_EQ(p.options.controllers()[0].interactiveRefusal, 0x801C);
+    auto plain = ParseArgs({});
+    EXPECT_FALSE(plain.options.controllers()[0].twoLineDisplay);
+    EXPECT_EQ(plain.options.controllers()[0].interactiveRefusal, 0);
 }

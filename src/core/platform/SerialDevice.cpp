@@ -242,28 +242,30 @@ bool SerialDevice::Flush()
     return true;
 }
 
-void SerialDevice::DrainBeforeClose()
+bool SerialDevice::DrainBeforeClose()
 {
     // A write returns once the bytes are in the driver's queue. Give the last command (for
     // example the end of programming) the time it needs to leave, within a bound, so that
     // closing neither loses it nor hangs on a device that has stopped taking bytes.
     int queued = 0;
     if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
-        return;
+        return true;
     const auto deadline = Clock::now() + std::chrono::milliseconds(500 + LineTimeMs(queued, m_baudRate));
     while (Clock::now() < deadline) {
         if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
-            return;
+            return true;
         ::usleep(5000);
     }
+    return false;
 }
 
 void SerialDevice::Close()
 {
     if (m_fd < 0)
         return;
-    DrainBeforeClose();
-    ::tcflush(m_fd, TCIOFLUSH);
+    // Output is thrown away only when it could not leave: on a pseudo-terminal flushing it
+    // also discards what the far end has not read yet (the last command before a hand-over).
+    ::tcflush(m_fd, DrainBeforeClose() ? TCIFLUSH : TCIOFLUSH);
     ::close(m_fd);
     m_fd = -1;
     m_bufferPos = m_bufferLen = 0;

@@ -45,7 +45,8 @@ private:
     bool Fail(int err);
     ReadStatus FailRead(int err);
     bool WaitWritable(std::size_t pending);
-    void DrainBeforeClose();
+    // True when everything written has left (or nothing was waiting).
+    bool DrainBeforeClose();
 
     std::string m_path;
     int m_fd = -1;

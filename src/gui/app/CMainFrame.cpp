@@ -23,6 +23,7 @@
 #include "retrieval/DownloadErrorLog.h"
 #include "retrieval/TotalsReader.h"
 #include "retrieval/LogDownloadCommands.h"
+#include "retrieval/RemoteDisplayCommands.h"
 #include "text/Format.h"
 #include "transfer/DeviceConnection.h"
 #include "ui/Ui.h"
@@ -350,6 +351,7 @@ void CMainFrame::createMenus()
     m_deviceMenu->setObjectName("DeviceMenu");
     m_totals = m_deviceMenu->addAction("View/Print nonresettable totals", this, &CMainFrame::OnDeviceTotals);
     LogDownloadCommands::AddTo(*m_deviceMenu, *this);
+    m_remoteDisplay = new RemoteDisplayCommands(*this, m_services, *m_deviceMenu);
 
     QMenu* options = menuBar()->addMenu("&Options");
     options->addAction(m_documentOptions);

@@ -20,6 +20,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class CEditBar;
+class RemoteDisplayCommands;
 
 namespace velquist {
 class CDocument;
@@ -90,6 +91,8 @@ public:
 
     // The menu action of a command handed to the active window.
     QAction* commandAction(Command command) const { return m_commands.at(command); }
+    // The Device menu's hand-over of the line to the companion display programs.
+    RemoteDisplayCommands* remoteDisplay() const { return m_remoteDisplay; }
 
 public slots:
     // Closes as the person would, asking to save; a close request from outside (a signal)
@@ -165,6 +168,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QMenu* m_equationMenu = nullptr;
     QMenu* m_deviceMenu = nullptr;
+    RemoteDisplayCommands* m_remoteDisplay = nullptr;
     QMenu* m_barMenu = nullptr;
     bool m_toolTips = true;
     bool m_color = true;

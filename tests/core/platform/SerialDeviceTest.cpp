@@ -201,6 +201,16 @@ TEST_F(SerialDeviceFixture, PurgeDiscardsWhatWaits)
     EXPECT_EQ(device.ReadByte(b), ReadStatus::Timeout);
 }
 
+TEST_F(SerialDeviceFixture, ClosingRightAfterAWriteKeepsTheBytesForTheFarEnd)
+{
+    // A command written just before the port is handed to another program still arrives.
+    const std::vector<std::uint8_t> request{'S', 'V', ' ', 0x04, 0x16, 0x46, 0xFE};
+    ASSERT_TRUE(device.Write(request));
+    ASSERT_TRUE(device.Flush());
+    device.Close();
+    EXPECT_EQ(ReadMaster(pty.master(), request.size()), request);
+}
+
 TEST_F(SerialDeviceFixture, FarEndClosingEndsAReadAtOnce)
 {
     device.SetReadTimeout(5000);
