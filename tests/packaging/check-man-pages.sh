@@ -12,18 +12,19 @@ for page in "$man_dir"/*.[0-9]; do
   [ -z "$warnings" ] || complain "$(basename "$page"): $warnings"
 done
 
-# The page's text with troff's escaped hyphens and quotes made plain.
-plain() { sed 's/\\-/-/g; s/\\(dq/"/g; s/\\f[BIRP]//g' "$man_dir/$1"; }
+# The page's text with troff's escaped hyphens and quotes made plain (read whole, so that grep
+# stopping early never breaks the pipe).
+plain() { local text; text="$(sed 's/\\-/-/g; s/\\(dq/"/g; s/\\f[BIRP]//g' "$man_dir/$1")"; printf '%s\n' "$text"; }
 # The subcommands a CLI11 help lists.
 subcommands() { sed -n '/^Subcommands:/,/^$/p' | sed -n 's/^  \([a-z][a-z0-9-]*\).*/\1/p'; }
 # The options a help text lists.
 options() { grep -o -- '--[a-z][a-z0-9-]*' | sort -u; }
 
 has_option() { # page option
-  plain "$1" | grep -q -- "$2" || complain "$1 does not name the option $2"
+  grep -q -- "$2" <<<"$(plain "$1")" || complain "$1 does not name the option $2"
 }
 has_command() { # page words...
-  plain "$1" | grep -E '^\.(B|BI|BR|TP)' | grep -qE "(^|[ \"])$2([ \"]|$)" || complain "$1 does not name the command \"$2\""
+  grep -E '^\.(B|BI|BR|TP)' <<<"$(plain "$1")" | grep -E "(^|[ \"])$2([ \"]|$)" >/dev/null || complain "$1 does not name the command \"$2\""
 }
 
 help="$("$cli" --help)"
