@@ -46,6 +46,8 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Velquist");
     QApplication::setApplicationVersion(velquist::kProgramRevisionText);
+    // Desktops match the windows to velquist.desktop (its icon and name) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velquist"));
     // Qt takes the person's locale for the C library; program-code values are exchanged with
     // a decimal point whatever the locale, so numbers are formatted in the "C" locale.
     std::setlocale(LC_NUMERIC, "C");
