@@ -201,7 +201,8 @@ bool TotalsReader::readArm(int arm, int products, Progress& progress)
         list.rows.insert(list.rows.begin() + std::ptrdiff_t(row), list.EmptyRow());
         list.rows[row][0] = valueFrom(*name, kPvValueAt);
         changed();
-        if (!readTypes(list, row, address, [p](char type) { return Format("VT %c P%d", type, p); }, &sums, progress))
+        if (!readTypes(
+                list, row, address, [p](char type) { return Format("VT %c P%d", type, p); }, &sums, progress))
             return false;
     }
     std::size_t next = std::size_t(products);
@@ -309,8 +310,9 @@ bool TotalsReader::readRecipes(Progress& progress)
         list.rows.push_back(list.EmptyRow());
         list.rows.back()[0] = valueFrom(*name, kPvValueAt);
         changed();
-        if (!readTypes(list, list.rows.size() - 1, address, [r](char type) { return Format("VT %c %02d", type, r); },
-                       nullptr, progress))
+        if (!readTypes(
+                list, list.rows.size() - 1, address, [r](char type) { return Format("VT %c %02d", type, r); }, nullptr,
+                progress))
             return false;
     }
     return true;
