@@ -24,6 +24,7 @@
 #include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -33,6 +34,7 @@
 #include <QWizard>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -192,10 +194,19 @@ private slots:
         QStringList menus;
         for (QAction* a : frame.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus,
-                 QStringList({"&File", "&Edit", "E&quations", "&View", "&Options", "&Tools", "&Window", "&Help"}));
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "E&quations", "&View", "&Device", "&Options", "&Tools",
+                                     "&Window", "&Help"}));
         // The equation set's menu shows only over an equation set's window.
         QVERIFY(!frame.menuBar()->actions().at(2)->isVisible());
+        // The device commands work on the active configuration: greyed without one.
+        const auto* device = frame.findChild<QMenu*>("DeviceMenu");
+        QVERIFY(device);
+        const auto deviceActions = device->actions();
+        const auto totals = std::find_if(deviceActions.begin(), deviceActions.end(), [](const QAction* a) {
+            return a->text() == "View/Print nonresettable totals";
+        });
+        QVERIFY(totals != deviceActions.end());
+        QVERIFY(!(*totals)->isEnabled());
         QCOMPARE(frame.mainBar()->windowTitle(), QString("Standard"));
         QCOMPARE(frame.editBar()->windowTitle(), QString("Edit"));
         QCOMPARE(frame.connectionStateText(), QString("   "));
