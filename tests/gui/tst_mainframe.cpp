@@ -24,6 +24,7 @@
 #include <QHelpEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -33,6 +34,7 @@
 #include <QWizard>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -196,6 +198,15 @@ private slots:
                                      "&Help"}));
         // The equation set's menu shows only over an equation set's window.
         QVERIFY(!frame.menuBar()->actions().at(2)->isVisible());
+        // The device commands work on the active configuration: greyed without one.
+        const auto* device = frame.findChild<QMenu*>("DeviceMenu");
+        QVERIFY(device);
+        const auto deviceActions = device->actions();
+        const auto totals = std::find_if(deviceActions.begin(), deviceActions.end(), [](const QAction* a) {
+            return a->text() == "View/Print nonresettable totals";
+        });
+        QVERIFY(totals != deviceActions.end());
+        QVERIFY(!(*totals)->isEnabled());
         QCOMPARE(frame.mainBar()->windowTitle(), QString("Standard"));
         QCOMPARE(frame.editBar()->windowTitle(), QString("Edit"));
         QCOMPARE(frame.connectionStateText(), QString("   "));

@@ -16,7 +16,11 @@ private slots:
     void readsOnceShownAndPrintsThreePages()
     {
         velquist::test::TransferFixture t;
-        t.values.insert({{"CF 001", "1"}, {"CF 002", "0"}, {"CF 020", "1"}, {"1 P1 101", "ULSD"}, {"01 001", "1"},
+        t.values.insert({{"CF 001", "1"},
+                         {"CF 002", "0"},
+                         {"CF 020", "1"},
+                         {"1 P1 101", "ULSD"},
+                         {"01 001", "1"},
                          {"01 002", "Diesel"}});
         t.controller->answer = [&t](int address, const std::string& text) -> std::optional<std::string> {
             if (text.rfind("VT ", 0) == 0)

@@ -25,10 +25,10 @@ TEST(CliTotalsTest, ListsTheSitesTotalsOnStandardOutputAndInAFile)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("NORTH.T3X Totalizer Report - Printed ", 0), 0u) << r.out;
     // Arm 1 (the blender, premium never loaded) with its separator and total, then arm 2.
-    for (const char* line : {"    Arm 1 -  ", "  Regular 87   1843", "  Premium 93   0000000.0   0000000.0",
-                             "    --------    --------", "Arm 1 Total:     1843", "    Arm 2 -  ",
-                             " Diesel ULSD   0962", "  Additive 1   0001843.", "  Additive 2   0000000.0",
-                             "  Additive 4   0000400.", "Totals by Recipe", " Midgrade 89   0330"})
+    for (const char* line :
+         {"    Arm 1 -  ", "  Regular 87   1843", "  Premium 93   0000000.0   0000000.0", "    --------    --------",
+          "Arm 1 Total:     1843", "    Arm 2 -  ", " Diesel ULSD   0962", "  Additive 1   0001843.",
+          "  Additive 2   0000000.0", "  Additive 4   0000400.", "Totals by Recipe", " Midgrade 89   0330"})
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
     EXPECT_LT(r.out.find("Arm 1 -"), r.out.find("Arm 2 -"));
     EXPECT_FALSE(Contains(r.out, "Recipe 5")) << "unused recipes have no row";

@@ -32,20 +32,20 @@ TEST(TotalsPartTest, EachArmAnswersForWhatItHas)
         {0, "VT R P1", "VT R P1 1843210.0"},
         {0, "VT M P1", "VT M P1 1378905.4"},
         {0, "VT R P2", "VT R P2 0000000.0"}, // never loaded
-        {0, "VT R P3", "NO30"},              // the blender has two products
+        {0, "VT R P3", "NO30"}, // the blender has two products
         {1, "VT G P1", "VT G P1 0961710.0"},
         {1, "VT G P2", "NO30"},
-        {0, "VT X P1", "NO00"},   // no such volume type
-        {0, "VT R P9", "NO00"},   // no such product
+        {0, "VT X P1", "NO00"}, // no such volume type
+        {0, "VT R P9", "NO00"}, // no such product
         {0, "VT A01", "VT A01 0001843.2"},
-        {1, "VT A01", "NO30"},    // injector 1 is on arm 1
+        {1, "VT A01", "NO30"}, // injector 1 is on arm 1
         {1, "VT A03", "VT A03 0000962.5"},
-        {0, "VT A05", "NO30"},    // four injectors installed
+        {0, "VT A05", "NO30"}, // four injectors installed
         {0, "VT A25", "NO00"},
         {0, "VT R 01", "VT R 01 1512300.0"},
-        {1, "VT R 01", "NO30"},   // recipe 1 is loaded on arm 1
+        {1, "VT R 01", "NO30"}, // recipe 1 is loaded on arm 1
         {1, "VT N 04", "VT N 04 0950064.0"},
-        {0, "VT R 05", "NO30"},   // not used
+        {0, "VT R 05", "NO30"}, // not used
         {0, "VT R 51", "NO00"},
         {0, "VT", "NO00"},
     };

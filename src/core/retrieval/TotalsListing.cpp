@@ -10,7 +10,7 @@ namespace velquist {
 namespace {
 
 constexpr int kHeadingRow = 3; // the title line, then three lines down
-constexpr int kListRow = 5;    // the heading, then two lines down
+constexpr int kListRow = 5; // the heading, then two lines down
 
 std::string cell(const std::string& text) { return Format("%12.12s", text.c_str()); }
 
@@ -18,12 +18,12 @@ std::string cell(const std::string& text) { return Format("%12.12s", text.c_str(
 
 std::string TotalsListing::PrintTime(const std::tm& when)
 {
-    static constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",
-                                                         "May",     "June",     "July",      "August",
-                                                         "September", "October", "November", "December"};
+    static constexpr std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
+                                                         "May",       "June",     "July",     "August",
+                                                         "September", "October",  "November", "December"};
     const int month = std::clamp(when.tm_mon, 0, 11);
-    return Format("%s %02d, %d %02d:%02d", kMonths[std::size_t(month)], when.tm_mday, when.tm_year + 1900,
-                  when.tm_hour, when.tm_min);
+    return Format("%s %02d, %d %02d:%02d", kMonths[std::size_t(month)], when.tm_mday, when.tm_year + 1900, when.tm_hour,
+                  when.tm_min);
 }
 
 TotalsListing::Page TotalsListing::page(const std::string& titleLine, const std::string& heading,

@@ -161,9 +161,8 @@ bool TotalsReader::readTypes(TotalsList& list, std::size_t row, int address,
             return false;
         }
         auto answer = QueryTotals(command(kVolumeTypes[std::size_t(t)].letter), address);
-        if (!answer) {
+        if (!answer)
             return aborted();
-        }
         const std::string value = valueFrom(*answer, kVtValueAt);
         const double number = LeadingNumber::ToDouble(value);
         list.rows[row][std::size_t(1 + t)] = value;
@@ -193,15 +192,15 @@ bool TotalsReader::readArm(int arm, int products, Progress& progress)
     Sums sums{};
     for (int p = 1; p <= products; ++p) {
         auto name = QueryTotals(Format("PV P%d 101", p), address);
-        if (!name) {
+        if (!name)
             return aborted();
-        }
         // This arm's rows go to the top: arms are read from the last, so arm 1 ends first.
         const std::size_t row = std::size_t(p - 1);
         list.rows.insert(list.rows.begin() + std::ptrdiff_t(row), list.EmptyRow());
         list.rows[row][0] = valueFrom(*name, kPvValueAt);
         changed();
-        if (!readTypes(list, row, address, [p](char type) { return Format("VT %c P%d", type, p); }, &sums, progress))
+        if (!readTypes(
+                list, row, address, [p](char type) { return Format("VT %c P%d", type, p); }, &sums, progress))
             return false;
     }
     std::size_t next = std::size_t(products);
@@ -232,9 +231,8 @@ bool TotalsReader::readAdditives(const std::vector<int>& products, Progress& pro
     progress.SetText(m_status);
     const int base = m_doc.BaseAddress();
     auto answer = QueryTotals("PV CF 020", base);
-    if (!answer) {
+    if (!answer)
         return aborted();
-    }
     // A controller has at most as many injectors as the document allows; a larger answer is
     // not believed beyond that.
     const int count = std::clamp(LeadingNumber::ToInt(valueFrom(*answer, kPvValueAt)), 0, m_doc.Additives());
@@ -264,9 +262,8 @@ bool TotalsReader::readAdditives(const std::vector<int>& products, Progress& pro
         for (std::size_t i = 0; i < addresses.size(); ++i) {
             const std::size_t rejectedBefore = m_rejections.size();
             auto reply = QueryTotals(Format("VT A%02d", a), addresses[i]);
-            if (!reply) {
+            if (!reply)
                 return aborted();
-            }
             last = *reply;
             if (m_rejections.size() == rejectedBefore)
                 break;
@@ -293,9 +290,8 @@ bool TotalsReader::readRecipes(Progress& progress)
             return false;
         }
         auto armAnswer = QueryTotals(Format("PV %02d 001", r), m_doc.BaseAddress());
-        if (!armAnswer) {
+        if (!armAnswer)
             return aborted();
-        }
         const int arm = LeadingNumber::ToInt(valueFrom(*armAnswer, kPvValueAt)); // 1-based, 0 = not used
         const int address = arm >= 1 && arm <= CTarn3Doc::kArms ? m_doc.ArmAddress(arm - 1) : 0;
         if (address == 0) {
@@ -303,14 +299,14 @@ bool TotalsReader::readRecipes(Progress& progress)
             continue;
         }
         auto name = QueryTotals(Format("PV %02d 002", r), address);
-        if (!name) {
+        if (!name)
             return aborted();
-        }
         list.rows.push_back(list.EmptyRow());
         list.rows.back()[0] = valueFrom(*name, kPvValueAt);
         changed();
-        if (!readTypes(list, list.rows.size() - 1, address, [r](char type) { return Format("VT %c %02d", type, r); },
-                       nullptr, progress))
+        if (!readTypes(
+                list, list.rows.size() - 1, address, [r](char type) { return Format("VT %c %02d", type, r); }, nullptr,
+                progress))
             return false;
     }
     return true;

@@ -73,8 +73,8 @@ private:
     // The five types of one row of `list`: `command` builds the query from the type letter.
     // Adds each value to `sums` when given. False (with the status set) on a cancel or a
     // failure.
-    bool readTypes(TotalsList& list, std::size_t row, int address,
-                   const std::function<std::string(char)>& command, Sums* sums, Progress& progress);
+    bool readTypes(TotalsList& list, std::size_t row, int address, const std::function<std::string(char)>& command,
+                   Sums* sums, Progress& progress);
     bool readArm(int arm, int products, Progress& progress);
     bool readAdditives(const std::vector<int>& products, Progress& progress);
     bool readRecipes(Progress& progress);

@@ -31,8 +31,7 @@ constexpr int kVisibleRows = 10;
 } // namespace
 
 CTotalsView::CTotalsView(velquist::CTarn3Doc& doc, const AppServices& services, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_services(services),
-      m_reader(std::make_unique<velquist::TotalsReader>(doc, services.ports))
+    : QWidget(parent), m_doc(doc), m_reader(std::make_unique<velquist::TotalsReader>(doc, services.ports))
 {
     setProperty(HelpWindow::kContextProperty, kHelpContext);
     const velquist::TotalsLists empty = velquist::TotalsLists::Empty();

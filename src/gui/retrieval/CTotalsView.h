@@ -62,7 +62,6 @@ private:
     void refresh();
 
     velquist::CTarn3Doc& m_doc;
-    const AppServices& m_services;
     std::unique_ptr<velquist::TotalsReader> m_reader;
     QTreeWidget* m_products = nullptr;
     QTreeWidget* m_recipes = nullptr;

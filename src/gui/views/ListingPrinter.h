@@ -39,8 +39,7 @@ public:
 
     // Draws the pages on a printer or a PDF writer, one device page per listing page; false
     // when the device could not be opened. `rows`: the rows a page must hold.
-    static bool Render(QPagedPaintDevice& device, const Pages& pages, const QString& heading,
-                       int rows = kRowsPerPage);
+    static bool Render(QPagedPaintDevice& device, const Pages& pages, const QString& heading, int rows = kRowsPerPage);
     // Writes the pages to a PDF file; false when the file cannot be written.
     static bool RenderToPdf(const QString& file, const Pages& pages, const QString& heading);
 

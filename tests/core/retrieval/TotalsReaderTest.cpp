@@ -141,17 +141,15 @@ TEST(TotalsReader, RecipesAreReadFromTheirArmAndUnusedOnesSkipped)
 {
     TotalsSite f;
     f.TwoArms();
-    f.values.insert({{"01 001", "1"}, {"01 002", "Regular"}, {"02 001", "2"}, {"02 002", "Diesel"},
-                     {"03 001", "0"}});
+    f.values.insert({{"01 001", "1"}, {"01 002", "Regular"}, {"02 001", "2"}, {"02 002", "Diesel"}, {"03 001", "0"}});
     for (const VolumeType& t : kVolumeTypes)
         f.totals[{1, "VT " + std::string(1, t.letter) + " 01"}] = "500";
     f.totals[{2, "VT R 02"}] = "0"; // never loaded: asked once
     TotalsReader reader(*f.doc, f.ports);
     test::RecordingProgress progress;
     EXPECT_EQ(reader.Read(progress), TransferOutcome::Complete);
-    EXPECT_EQ(reader.Lists().recipes.rows,
-              (std::vector<Row>{{" Regular", " 500", " 500", " 500", " 500", " 500"},
-                                {" Diesel", " 0", " 0", " 0", " 0", " 0"}}));
+    EXPECT_EQ(reader.Lists().recipes.rows, (std::vector<Row>{{" Regular", " 500", " 500", " 500", " 500", " 500"},
+                                                             {" Diesel", " 0", " 0", " 0", " 0", " 0"}}));
     EXPECT_EQ(f.TextsTo("PV 03"), (std::vector<std::string>{"1 PV 03 001"})) << "no name of an unused recipe";
     EXPECT_EQ(f.TextsTo("VT R 0"), (std::vector<std::string>{"1 VT R 01", "2 VT R 02"}));
     EXPECT_EQ(f.controller->commands.size(), f.TextsTo("").size());
@@ -171,8 +169,7 @@ TEST(TotalsReader, AdditivesAreAskedOfTheArmsInTurn)
     EXPECT_EQ(reader.Read(progress), TransferOutcome::Complete);
     EXPECT_EQ(reader.Lists().additives.rows,
               (std::vector<Row>{{"Additive 1", "0001200"}, {"Additive 2", "0003400"}, {"Additive 3", "  NO30"}}));
-    EXPECT_EQ(f.TextsTo("VT A"), (std::vector<std::string>{"1 VT A01", "1 VT A02", "2 VT A02", "1 VT A03",
-                                                           "2 VT A03"}))
+    EXPECT_EQ(f.TextsTo("VT A"), (std::vector<std::string>{"1 VT A01", "1 VT A02", "2 VT A02", "1 VT A03", "2 VT A03"}))
         << "arms 3 to 6 are not the controller's: not asked";
     EXPECT_EQ(reader.Rejections(),
               (std::vector<std::string>{"VT A03 at address 2: NO30 Product/Recipe/Additive Not Assigned"}))
