@@ -69,8 +69,9 @@ private:
     ByteWriter m_w;
 };
 
-const std::array<const char*, 6> kEventTexts{"POWER FAIL",           "POWER RESTORED",    "ARM 1 HIGH FLOW ALARM",
-                                             "PERMISSIVE LOST ARM 2", "PROGRAM MODE ENTRY", "COMM TIMEOUT PORT 2"};
+const std::array<const char*, 6> kEventTexts{
+    "POWER FAIL",         "POWER RESTORED",     "ARM 1 HIGH FLOW ALARM", "PERMISSIVE LOST ARM 2",
+    "PROGRAM MODE ENTRY", "COMM TIMEOUT PORT 2"};
 const std::array<const char*, 4> kAuditTexts{"PV AR 202 600.0 -> 650.0", "PV SY 156 1 -> 0", "DRIVER 00042 ADDED",
                                              "RECIPE 03 NAME CHANGED"};
 const std::array<const char*, 4> kProducts{"Regular 87", "Premium 93", "Midgrade 89", "Diesel ULSD"};
@@ -113,7 +114,7 @@ void LogPart::Register(Controller& controller)
     controller.AddText("MS", [](const TextCommand& c) {
         const auto words = c.Words();
         return words.size() == 2 && (words[1] == "A" || words[1] == "B") ? c.Echo()
-                                                                          : TextCommand::Rejected(kInvalidCommand);
+                                                                         : TextCommand::Rejected(kInvalidCommand);
     });
 }
 

@@ -67,7 +67,7 @@ TEST_F(CliLogTest, TransactionsWithBatchesAndBayTotalsOrAsCsv)
     std::vector<std::string> starts;
     for (const std::string& line : Lines(home / "t.txt"))
         starts.push_back(line.substr(0, std::min<std::size_t>(line.size(), 8)));
-    EXPECT_EQ(starts, (std::vector<std::string>{"Transac", "1036,1,2", " Batch 1", " Batch 2", "Bay Nonr", "1035,1,1",
+    EXPECT_EQ(starts, (std::vector<std::string>{"Transact", "1036,1,2", " Batch 1", " Batch 2", "Bay Nonr", "1035,1,1",
                                                 " Batch 1", "Bay Nonr", ""}));
 
     const CliResult csv = Cli({"--port", sim.Link(), "log", "transactions", "--csv", Path("t.csv")});

@@ -29,7 +29,10 @@ std::uint32_t Sequence(const BinaryReply& reply)
     return n;
 }
 
-Bytes Be32(std::uint32_t n) { return {std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)}; }
+Bytes Be32(std::uint32_t n)
+{
+    return {std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)};
+}
 
 } // namespace
 

@@ -251,9 +251,9 @@ bool LogDownload::readEntry(const Unit& unit, std::uint32_t sequence, MiniProtoc
     const BinaryReply reply = exchange(port, unit.address, LogRequest::Entry(*m_kind, sequence));
     if (reply.status == CommStatus::Interrupted)
         return false;
-    const auto entry = !reply.Accepted()                ? std::nullopt
+    const auto entry = !reply.Accepted()               ? std::nullopt
                        : m_kind->id == LogKind::Events ? LogRecord::ParseEvent(reply.data)
-                                                        : LogRecord::ParseAudit(reply.data);
+                                                       : LogRecord::ParseAudit(reply.data);
     if (!entry) {
         ++m_failedEntries;
         return true;

@@ -52,10 +52,7 @@ public:
         return v;
     }
     // A text that may end with the data: up to `size` bytes, at least one.
-    std::string lastText(std::size_t size)
-    {
-        return text(std::max<std::size_t>(1, std::min(size, m_in.remaining())));
-    }
+    std::string lastText(std::size_t size) { return text(std::max<std::size_t>(1, std::min(size, m_in.remaining()))); }
     LogRecord::Date date()
     {
         LogRecord::Date d;

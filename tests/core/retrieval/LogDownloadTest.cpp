@@ -49,7 +49,7 @@ public:
     {
         const std::uint8_t function = r[4];
         if (function % 2 == 1) { // a range request
-            const std::optional<Range> range = function == 5 ? transactionRange(address)
+            const std::optional<Range> range = function == 5   ? transactionRange(address)
                                                : function == 3 ? events
                                                                : audit;
             if (silentRanges)
@@ -144,9 +144,9 @@ TEST(LogDownload, EventsNewestFirstFromTheRangeTheControllerHolds)
 {
     LogFixture f;
     EXPECT_EQ(f.Run(LogKind::Events), TransferOutcome::Complete);
-    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"102,7,12/13/2026,14:05:09,EVENT 102",
-                                                   "101,7,12/13/2026,14:05:09,EVENT 101",
-                                                   "100,7,12/13/2026,14:05:09,EVENT 100"}));
+    EXPECT_EQ(f.Lines(),
+              (std::vector<std::string>{"102,7,12/13/2026,14:05:09,EVENT 102", "101,7,12/13/2026,14:05:09,EVENT 101",
+                                        "100,7,12/13/2026,14:05:09,EVENT 100"}));
     // Oldest, then newest, then the entries.
     const auto& requests = f.controller->binaryRequests;
     ASSERT_EQ(requests.size(), 5u);
@@ -163,8 +163,8 @@ TEST(LogDownload, EventsNewestFirstFromTheRangeTheControllerHolds)
     LogDownload::Options named;
     named.file = f.file;
     EXPECT_EQ(f.Run(LogKind::Audit, named), TransferOutcome::Complete);
-    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"8,300,12/13/2026,14:05:09,AUDIT 8",
-                                                   "7,300,12/13/2026,14:05:09,AUDIT 7"}));
+    EXPECT_EQ(f.Lines(),
+              (std::vector<std::string>{"8,300,12/13/2026,14:05:09,AUDIT 8", "7,300,12/13/2026,14:05:09,AUDIT 7"}));
 }
 
 TEST(LogDownload, DefaultFileNames)
@@ -231,9 +231,7 @@ TEST(LogDownload, BaysTakeTheAddressOfTheirFirstArm)
         std::vector<std::string> commands; // the bay commands sent, after "BA"
     };
     const Case cases[] = {
-        {"BA----",
-         {"Transaction data for Bay A", "200", "", "Transaction data for Bay B", "100", ""},
-         {}},
+        {"BA----", {"Transaction data for Bay A", "200", "", "Transaction data for Bay B", "100", ""}, {}},
         {"AA----", {"Transaction data for Bay A", "100", ""}, {"MS B"}},
     };
     for (const Case& c : cases) {
@@ -305,9 +303,9 @@ TEST(LogDownload, AReplyAfterItsTimeOutAnswersItsOwnEntry)
         return answer(address, r);
     };
     EXPECT_EQ(f.Run(LogKind::Events), TransferOutcome::Complete);
-    EXPECT_EQ(f.Lines(), (std::vector<std::string>{"102,7,12/13/2026,14:05:09,EVENT 102",
-                                                   "101,7,12/13/2026,14:05:09,EVENT 101",
-                                                   "100,7,12/13/2026,14:05:09,EVENT 100"}));
+    EXPECT_EQ(f.Lines(),
+              (std::vector<std::string>{"102,7,12/13/2026,14:05:09,EVENT 102", "101,7,12/13/2026,14:05:09,EVENT 101",
+                                        "100,7,12/13/2026,14:05:09,EVENT 100"}));
     EXPECT_EQ(f.controller->binaryRequests.size(), 5u) << "nothing is sent twice";
 }
 
@@ -404,8 +402,11 @@ TEST(LogDownload, FromAndToLimitTheRangeAndSayWhatIsOutside)
         {std::nullopt, 101, {"101", "100"}, nullptr},
         {101, 105, {"102", "101"}, "Entries 103 to 105 are not in the log, which holds 100 to 102."},
         {90, 100, {"100"}, "Entries 90 to 99 are not in the log, which holds 100 to 102."},
-        {200, 300, {}, "No event entries available to download\nEntries 200 to 300 are not in the log, which holds "
-                       "100 to 102."},
+        {200,
+         300,
+         {},
+         "No event entries available to download\nEntries 200 to 300 are not in the log, which holds "
+         "100 to 102."},
     };
     for (const Case& c : cases) {
         LogFixture f;

@@ -44,7 +44,8 @@ TEST(LogRequest, BytesOfEachRequest)
         {"audit range, oldest", LogRequest::Range(audit, LogRequest::End::Oldest), head(7) + Bytes{0, 2}},
         {"event entry", LogRequest::Entry(events, 0x01020304), head(2) + Bytes{1, 2, 3, 4}},
         {"audit entry", LogRequest::Entry(audit, 102), head(6) + Bytes{0, 0, 0, 102}},
-        {"transaction record", LogRequest::TransactionEntry(0xA0B0C0D0, 0), head(4) + Bytes{0xA0, 0xB0, 0xC0, 0xD0, 0, 0}},
+        {"transaction record", LogRequest::TransactionEntry(0xA0B0C0D0, 0),
+         head(4) + Bytes{0xA0, 0xB0, 0xC0, 0xD0, 0, 0}},
         {"batch 2", LogRequest::TransactionEntry(7, 2), head(4) + Bytes{0, 0, 0, 7, 2, 0}},
         {"bay totals", LogRequest::TransactionEntry(7, 11), head(4) + Bytes{0, 0, 0, 7, 11, 0}},
     };
