@@ -192,8 +192,8 @@ private slots:
         QStringList menus;
         for (QAction* a : frame.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, QStringList({"&File", "&Edit", "E&quations", "&View", "&Device", "&Options", "&Tools", "&Window",
-                                     "&Help"}));
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "E&quations", "&View", "&Device", "&Options", "&Tools",
+                                     "&Window", "&Help"}));
         // The equation set's menu shows only over an equation set's window.
         QVERIFY(!frame.menuBar()->actions().at(2)->isVisible());
         QCOMPARE(frame.mainBar()->windowTitle(), QString("Standard"));
