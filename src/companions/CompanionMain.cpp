@@ -19,8 +19,8 @@ int RunCompanion(int argc, char** argv, bool interactive)
     QApplication app(argc, argv);
     const char* name =
         interactive ? CompanionCommandLine::kInteractiveDisplayProgram : CompanionCommandLine::kRemoteDisplayProgram;
-    const char* done = interactive ? CompanionCommandLine::kInteractiveDisplayDone
-                                   : CompanionCommandLine::kRemoteDisplayDone;
+    const char* done =
+        interactive ? CompanionCommandLine::kInteractiveDisplayDone : CompanionCommandLine::kRemoteDisplayDone;
     QApplication::setApplicationName(name);
 
     std::vector<std::string> words;

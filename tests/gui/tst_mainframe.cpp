@@ -194,8 +194,8 @@ private slots:
         QStringList menus;
         for (QAction* a : frame.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, QStringList({"&File", "&Edit", "E&quations", "&View", "&Device", "&Options", "&Tools", "&Window",
-                                     "&Help"}));
+        QCOMPARE(menus, QStringList({"&File", "&Edit", "E&quations", "&View", "&Device", "&Options", "&Tools",
+                                     "&Window", "&Help"}));
         // The equation set's menu shows only over an equation set's window.
         QVERIFY(!frame.menuBar()->actions().at(2)->isVisible());
         // The device commands work on the active configuration: greyed without one.

@@ -102,7 +102,8 @@ void TestRemoteDisplay::handOverAndReturn()
     QTRY_VERIFY(waited);
     QTRY_VERIFY(!frame.isMinimized());
     QTRY_VERIFY(t.ports.GetPort(1) != nullptr);
-    QVERIFY2(!t.controller->Texts().empty() && t.controller->Texts().front() == "PV SY 111", "the device check ran again");
+    QVERIFY2(!t.controller->Texts().empty() && t.controller->Texts().front() == "PV SY 111",
+             "the device check ran again");
     QVERIFY(doc->ConnectionState() >= CTarn3Doc::Identified);
     QVERIFY(t.ui.messages.empty());
 }

@@ -14,7 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const std::vector<std::string>& DisplayMessage::Keys()
 {
-    static const std::vector<std::string> keys = {"0", "1", "2", "3",  "4",  "5",  "6",  "7",
+    static const std::vector<std::string> keys = {"0", "1", "2",  "3",  "4",  "5",  "6",  "7",
                                                   "8", "9", "EN", "CL", "F1", "F2", "F3", "F4"};
     return keys;
 }

@@ -29,8 +29,9 @@ bool RemoteDisplayLaunch::isFourLineUnit()
 
 MiniProtocol* RemoteDisplayLaunch::minicomputerPort()
 {
-    auto* port = m_doc.Protocol() == CTarn3Doc::Minicomputer ? dynamic_cast<MiniProtocol*>(m_ports.GetPort(m_doc.Port()))
-                                                             : nullptr;
+    auto* port = m_doc.Protocol() == CTarn3Doc::Minicomputer
+                     ? dynamic_cast<MiniProtocol*>(m_ports.GetPort(m_doc.Port()))
+                     : nullptr;
     if (!port)
         m_doc.ui().MessageBox(kMinicomputerRequired);
     return port;
@@ -42,8 +43,8 @@ std::optional<std::string> RemoteDisplayLaunch::findCompanion(const char* name)
     // the line.
     if (auto path = m_starter.Find(name))
         return path->string();
-    m_doc.ui().MessageBox(Format("Cannot find the program %s beside Velquist or on the PATH.", name),
-                          MsgButtons::Ok, MsgIcon::Error);
+    m_doc.ui().MessageBox(Format("Cannot find the program %s beside Velquist or on the PATH.", name), MsgButtons::Ok,
+                          MsgIcon::Error);
     return std::nullopt;
 }
 

@@ -57,7 +57,8 @@ void CompanionReturnServer::readLines(QLocalSocket* socket)
         // message boxes, whose own event loop may delete the socket meanwhile.
         if (message == CompanionCommandLine::kRemoteDisplayDone ||
             message == CompanionCommandLine::kInteractiveDisplayDone)
-            QMetaObject::invokeMethod(this, [this, message] { emit CompanionFinished(message); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, message] { emit CompanionFinished(message); }, Qt::QueuedConnection);
         else
             qWarning() << "display return socket: ignored" << message.left(int(kMaxLine));
     }

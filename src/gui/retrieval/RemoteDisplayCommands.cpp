@@ -16,16 +16,16 @@
 RemoteDisplayCommands::RemoteDisplayCommands(CMainFrame& frame, AppServices& services, QMenu& menu,
                                              std::unique_ptr<velquist::ProgramStarter> starter)
     : QObject(&frame), m_frame(frame), m_services(services), m_return(new CompanionReturnServer(this)),
-      m_starter(starter ? std::move(starter)
-                        : std::unique_ptr<velquist::ProgramStarter>(std::make_unique<QtProgramStarter>(m_return->Path())))
+      m_starter(starter
+                    ? std::move(starter)
+                    : std::unique_ptr<velquist::ProgramStarter>(std::make_unique<QtProgramStarter>(m_return->Path())))
 {
     m_remoteDisplay = menu.addAction("&Remote Display", this, &RemoteDisplayCommands::OnRemoteDisplay);
     m_remoteDisplay->setObjectName("RemoteDisplayAction");
     m_remoteDisplay->setStatusTip("Launch the Remote Keypad/Display interface");
     m_interactiveDisplay = menu.addAction("&Interactive Display", this, &RemoteDisplayCommands::OnInteractiveDisplay);
     m_interactiveDisplay->setObjectName("InteractiveDisplayAction");
-    m_interactiveDisplay->setStatusTip(
-        "Launches an interactive remote display (local keypad/display remain active)");
+    m_interactiveDisplay->setStatusTip("Launches an interactive remote display (local keypad/display remain active)");
     m_tryOnline = menu.addAction("Try &Online", this, &RemoteDisplayCommands::OnTryOnline);
     m_tryOnline->setObjectName("TryOnlineAction");
     m_tryOnline->setStatusTip("Look for the Tarnvale III of the active configuration again and take its line back");

@@ -14,9 +14,9 @@ void MakeProgram(const std::filesystem::path& file, bool executable)
 {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "#!/bin/sh\n";
-    std::filesystem::permissions(file, executable ? std::filesystem::perms::owner_all
-                                                  : std::filesystem::perms::owner_read |
-                                                        std::filesystem::perms::owner_write);
+    std::filesystem::permissions(file, executable
+                                           ? std::filesystem::perms::owner_all
+                                           : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 } // namespace

@@ -114,7 +114,8 @@ TEST(RemoteDisplayLaunch, InteractiveDisplayNamesTheArmsUpToTheFirstZero)
     EXPECT_EQ(f.starter.started[0].first, "/opt/velquist/DU3ZER");
     EXPECT_EQ(f.starter.started[0].second, (Args{"COM1", "ARMS", "01,02"}));
     ASSERT_EQ(f.controller->binaryRequests.size(), 1u);
-    EXPECT_EQ(f.controller->binaryRequests[0].second, (LaunchFixture::FakeBytes{'S', 'V', ' ', 0x04, 0x17, 0x46, 0xFE}));
+    EXPECT_EQ(f.controller->binaryRequests[0].second,
+              (LaunchFixture::FakeBytes{'S', 'V', ' ', 0x04, 0x17, 0x46, 0xFE}));
     EXPECT_EQ(f.ports.GetPort(1), nullptr);
     EXPECT_EQ(f.doc->ConnectionState(), CTarn3Doc::NoController);
 }
@@ -129,8 +130,8 @@ TEST(RemoteDisplayLaunch, RefusalsKeepThePortAndStartNothing)
         bool modeRequestSent;
     };
     const Case cases[] = {
-        {"the interactive display while an MMI is in use", [](LaunchFixture& f) { f.interactiveStatus = 0x800F; },
-         true, "Cannot activate interactive display if MMI is in use.", true},
+        {"the interactive display while an MMI is in use", [](LaunchFixture& f) { f.interactiveStatus = 0x800F; }, true,
+         "Cannot activate interactive display if MMI is in use.", true},
         {"the interactive display without the status display option",
          [](LaunchFixture& f) { f.interactiveStatus = 0x801C; }, true,
          "Cannot active interactive display unless System Status Display option selected in System 139.", true},
@@ -142,8 +143,8 @@ TEST(RemoteDisplayLaunch, RefusalsKeepThePortAndStartNothing)
          "Minicomputer mode required for this function", false},
         {"the remote display without its companion", [](LaunchFixture& f) { f.starter.installed = false; }, false,
          "Cannot find the program RE3ZuvadaDevudir beside Velquist or on the PATH.", false},
-        {"the interactive display without its companion", [](LaunchFixture& f) { f.starter.installed = false; },
-         true, "Cannot find the program DU3ZER beside Velquist or on the PATH.", false},
+        {"the interactive display without its companion", [](LaunchFixture& f) { f.starter.installed = false; }, true,
+         "Cannot find the program DU3ZER beside Velquist or on the PATH.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,7 +193,8 @@ TEST(RemoteDisplayLaunch, AStartThatFailsSaysSoAndTryOnlineTakesTheLineBack)
     auto launch = f.launch();
     EXPECT_FALSE(launch.OnRemoteDisplay());
     ASSERT_EQ(f.ui.messages.size(), 1u);
-    EXPECT_EQ(f.ui.messages[0], "Unable to start /opt/velquist/RE3ZuvadaDevudir.\nChoose Try Online to take the line back.");
+    EXPECT_EQ(f.ui.messages[0],
+              "Unable to start /opt/velquist/RE3ZuvadaDevudir.\nChoose Try Online to take the line back.");
     EXPECT_EQ(f.ports.GetPort(1), nullptr);
 
     f.ui.messages.clear();
