@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -204,10 +205,13 @@ bool CProgressWnd::WantsText() const
 
 void CProgressWnd::scheduleRedraw()
 {
-    if (!m_sinceRedraw.isValid() || m_sinceRedraw.elapsed() >= m_redrawIntervalMs)
+    // The first text shows at once; later ones wait for the next pump, even when the interval
+    // is over: the bar repaints itself when its value is set, and a transfer pumps while its
+    // request is on the line, where a repaint costs it nothing.
+    if (!m_sinceRedraw.isValid())
         redrawNow();
     else if (!m_redrawTimer.isActive())
-        m_redrawTimer.start(int(m_redrawIntervalMs - m_sinceRedraw.elapsed()));
+        m_redrawTimer.start(int(std::max<qint64>(0, m_redrawIntervalMs - m_sinceRedraw.elapsed())));
 }
 
 void CProgressWnd::redrawNow()
