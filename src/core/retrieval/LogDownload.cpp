@@ -12,6 +12,7 @@
 #include "retrieval/TransactionCsv.h"
 #include "text/Format.h"
 #include "transfer/DeviceConnection.h"
+#include "transfer/LinePump.h"
 #include "ui/Progress.h"
 #include "ui/Ui.h"
 
@@ -205,6 +206,7 @@ TransferOutcome LogDownload::Run(LogKind::Id id, Progress& progress, const Optio
     if (transactions && options.csv)
         out.Write(TransactionCsv::Header());
     bool cancelled = false;
+    LinePump pump(*port, &progress);
     for (const Unit& unit : units) {
         if (unit.count == 0 || cancelled)
             continue;
@@ -214,8 +216,7 @@ TransferOutcome LogDownload::Run(LogKind::Id id, Progress& progress, const Optio
             const bool going = transactions ? readTransaction(unit, std::uint32_t(sequence), *port, out)
                                             : readEntry(unit, std::uint32_t(sequence), *port, out);
             progress.StepIt();
-            progress.PeekAndPump(true, true);
-            if (!going || progress.Cancelled()) {
+            if (!pump.Step() || !going) {
                 cancelled = true;
                 break;
             }

@@ -8,6 +8,7 @@
 #include "text/Format.h"
 #include "text/LeadingNumber.h"
 #include "transfer/DeviceConnection.h"
+#include "transfer/LinePump.h"
 #include "ui/Progress.h"
 #include "ui/Ui.h"
 
@@ -76,6 +77,8 @@ bool TotalsReader::aborted()
 
 bool TotalsReader::cancelled(Progress& progress)
 {
+    if (m_pump)
+        return !m_pump->Step();
     progress.PeekAndPump();
     return progress.Cancelled();
 }
@@ -111,7 +114,12 @@ TransferOutcome TotalsReader::Read(Progress& progress)
 {
     WaitCursor wait(m_doc.ui());
     m_progress = &progress;
+    // The window's events are handled while each query is on the line.
+    std::optional<LinePump> pump;
+    if (ComProtocol* port = m_ports.GetPort(m_doc.Port()))
+        m_pump = &pump.emplace(*port, &progress);
     const TransferOutcome outcome = readAll(progress);
+    m_pump = nullptr;
     m_progress = nullptr;
     // Whatever the end, the port talks to arm 1 again, as before the read.
     restoreAddress();

@@ -12,6 +12,7 @@
 namespace velquist {
 
 class CTarn3Doc;
+class LinePump;
 class PortRegistry;
 class Progress;
 
@@ -93,6 +94,7 @@ private:
     std::vector<std::string> m_rejections;
     std::function<void()> m_listener;
     Progress* m_progress = nullptr; // while a read runs
+    LinePump* m_pump = nullptr;     // the progress window's pump on the line, while a read runs
 };
 
 } // namespace velquist
