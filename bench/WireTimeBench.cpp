@@ -6,7 +6,8 @@
 // window, driven offscreen) run in the same simulator session, so the two compare directly.
 // The transfers: read all, the dump of an equation set, of a driver database of 500 cards, of
 // a report definition of 120 entries (one packet per entry and one per text), and the dump and
-// read of a full translation (every literal translated).
+// read of a full translation (every literal translated), the nonresettable totals and the
+// event log.
 // A second, unpaced run gives the CPU time per command. Then the file rows: open and save of
 // the full configuration read, and a new document (the definition load), as p90 of 30 runs.
 //
@@ -33,6 +34,8 @@
 #include "platform/SerialStreamFactory.h"
 #include "reports/CReport.h"
 #include "retrieval/DownloadErrorLog.h"
+#include "retrieval/LogDownload.h"
+#include "retrieval/TotalsReader.h"
 #include "text/Format.h"
 #include "transfer/DatabaseTransfer.h"
 #include "transfer/DeviceConnection.h"
@@ -270,6 +273,19 @@ bool buildDefinitions(const Run& run)
     return builder.BuildCatalogue(defs / DataItemCatalogue::kFileName);
 }
 
+// A new configuration on COM1 in the Minicomputer protocol, identified by the controller the
+// definitions were built from; null when the controller did not answer.
+std::unique_ptr<CTarn3Doc> identifiedDocument(const Run& run, Line& line)
+{
+    auto doc = std::make_unique<CTarn3Doc>(DefinitionSource(run.dir / "defs"), line.ui);
+    doc->OnNewDocument();
+    doc->SetPort(1);
+    doc->SetProtocol(CTarn3Doc::Minicomputer);
+    if (DeviceConnection(*doc, line.ports).Identify(true) < CTarn3Doc::Identified)
+        return nullptr;
+    return doc;
+}
+
 // Reads every program code, as Read All does; the full configuration is saved as `keepAs`
 // (on port 0, so that opening it looks for no controller) when given.
 RunResult readAll(const Run& run, const fs::path& keepAs = {})
@@ -278,14 +294,12 @@ RunResult readAll(const Run& run, const fs::path& keepAs = {})
     if (!buildDefinitions(run))
         return r;
     Line line(run, r.line);
-    CTarn3Doc doc(DefinitionSource(run.dir / "defs"), line.ui);
-    doc.OnNewDocument();
-    doc.SetPort(1);
-    doc.SetProtocol(CTarn3Doc::Minicomputer);
+    const auto configuration = identifiedDocument(run, line);
+    if (!configuration)
+        return r;
+    CTarn3Doc& doc = *configuration;
     DownloadErrorLog log;
     ParameterTransfer transfer(doc, line.ports, log);
-    if (DeviceConnection(doc, line.ports).Identify(true) < CTarn3Doc::Identified)
-        return r;
     PathProgress progress(run.path);
     timed(r, [&] { return transfer.ReadAllCommand(progress.get()) == TransferOutcome::Complete; });
     if (r.ok && !keepAs.empty()) {
@@ -391,6 +405,37 @@ RunResult databaseDump(const Run& run)
     });
 }
 
+// Reads the nonresettable totals, as the totals window does.
+RunResult totalsRead(const Run& run)
+{
+    RunResult r;
+    Line line(run, r.line);
+    const auto doc = identifiedDocument(run, line);
+    if (!doc)
+        return r;
+    TotalsReader reader(*doc, line.ports);
+    PathProgress progress(run.path);
+    timed(r, [&] { return reader.Read(progress.get()) == TransferOutcome::Complete; });
+    return r;
+}
+
+// Reads the whole event log into a file in the run's folder.
+RunResult eventLogRead(const Run& run)
+{
+    RunResult r;
+    Line line(run, r.line);
+    const auto doc = identifiedDocument(run, line);
+    if (!doc)
+        return r;
+    LogDownload download(*doc, line.ports);
+    LogDownload::Options options;
+    options.file = run.dir / "events.txt";
+    options.openWhenDone = false;
+    PathProgress progress(run.path);
+    timed(r, [&] { return download.Run(LogKind::Events, progress.get(), options) == TransferOutcome::Complete; });
+    return r;
+}
+
 // --- The table ------------------------------------------------------------------------------
 
 void row(const std::string& what, const std::string& figure, const std::string& goal, bool met)
@@ -477,7 +522,7 @@ bool fileRows(const fs::path& dir, const fs::path& full)
 }
 
 struct Session {
-    RunResult readAll, equationDump, databaseDump, reportDump, translationDump, translationRead;
+    RunResult readAll, equationDump, databaseDump, reportDump, translationDump, translationRead, totals, eventLog;
 };
 
 bool runSession(Run run, bool pace, const std::string& simPath, Session& cli, Session& desktop, const fs::path& keep)
@@ -492,6 +537,8 @@ bool runSession(Run run, bool pace, const std::string& simPath, Session& cli, Se
     cli.reportDump = reportDump(run);
     cli.translationDump = translationTransfer(run, true);
     cli.translationRead = translationTransfer(run, false);
+    cli.totals = totalsRead(run);
+    cli.eventLog = eventLogRead(run);
     run.path = Path::Desktop;
     desktop.readAll = readAll(run);
     desktop.equationDump = equationDump(run);
@@ -499,6 +546,8 @@ bool runSession(Run run, bool pace, const std::string& simPath, Session& cli, Se
     desktop.reportDump = reportDump(run);
     desktop.translationDump = translationTransfer(run, true);
     desktop.translationRead = translationTransfer(run, false);
+    desktop.totals = totalsRead(run);
+    desktop.eventLog = eventLogRead(run);
     return true;
 }
 
@@ -546,6 +595,8 @@ int main(int argc, char** argv)
         {"report dump", &Session::reportDump},
         {"translation dump", &Session::translationDump},
         {"translation read", &Session::translationRead},
+        {"totals read", &Session::totals},
+        {"event log read", &Session::eventLog},
     };
     int status = 0;
     for (const Session* s : {&cliUnpaced, &desktopUnpaced, &cliPaced, &desktopPaced})
